@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/BusState.h"
+#include "engine/EngineHost.h"
+
+// The chronogram engine: starts runs, draws one sample per clock tick on the four signal
+// charts with its narration and step points, writes the ACK and RW labels and draws the
+// data lane. It owns nothing: the state is the main window's, the drawing the host's.
+class Chronogram {
+public:
+    Chronogram(BusState& state, EngineHost& host) : state_(state), host_(host) {}
+
+    // All 32 entries of Bits to 0.
+    void ClearBits();
+    // Empties the four signal traces, resets Tick, SclHigh and BitIndex, starts the clock.
+    void StartAnimation();
+
+    // One clock tick: draws sample Tick and advances it. A tick asked for while another
+    // is running (from inside the status line's event processing) is held back and run
+    // right after it, if the clock is still on: ticks never nest and none is lost.
+    void ClockTick();
+
+    // "ACK" / "RW" labels on the master (SDAM) and slave (SDAE) charts.
+    void ShowMasterAck();
+    void ShowSlaveAck();
+    void ShowMasterRw();
+    void ShowSlaveRw();
+    // The one-shot redraw of the labels after a paint of the main window or the end of a
+    // run: only the labels whose slot the current run has completed.
+    void RedrawAnnotations();
+
+    // Rebuilds the data lane: the cell waveform of the loaded sequence and its labels.
+    void DrawDataLane();
+
+    // Deepest nesting of ClockTick seen so far (1 when ticks never nest).
+    int MaxTickDepth() const { return maxTickDepth_; }
+
+private:
+    void RunTick();
+    void SingleFrameTick();
+    void TwoFrameTick();
+    void StartPhase();
+    void StepPointBeforeFirstSlot();
+    void StopAndAfter();
+    void ClockGenerator();
+    void EndOfRun();
+    void Plot(Chart chart, double x, double y);
+
+    BusState& state_;
+    EngineHost& host_;
+    int tickDepth_ = 0;
+    int maxTickDepth_ = 0;
+    bool tickHeldBack_ = false;
+};

@@ -39,16 +39,40 @@ private:
     void RunTick();
     void SingleFrameTick();
     void TwoFrameTick();
+    void BusIdleTick();
     void StartPhase();
     void StepPointBeforeFirstSlot();
+    // Sets BitIndex for the sample and stops there in step-by-step at a slot's last
+    // sample; returns whether the sample is a slot's last.
+    bool EnterSlot();
+    void SingleFrameNarration(int plotX);
+    void TwoFrameNarration(int plotX);
+    void SingleFrameMasterLevel(int plotX);
+    void TwoFrameMasterSide(int plotX);
+    void TwoFrameSlaveSide(int plotX);
+    bool InReadDataSlot() const;
     void StopAndAfter();
     void ClockGenerator();
     void EndOfRun();
+    // The tick's own writing of the labels, which records them for later redraws.
+    void LabelRw();
+    void LabelAck();
+    void WriteAck(Chart chart, bool first, bool second);
+    void WriteRw(Chart chart);
+    // Plots skip the charts that are not shown; SCL is always shown.
     void Plot(Chart chart, double x, double y);
+    // SDAR stays empty in a START run.
+    void PlotResult(double x, double y);
 
     BusState& state_;
     EngineHost& host_;
     int tickDepth_ = 0;
     int maxTickDepth_ = 0;
     bool tickHeldBack_ = false;
+    // Counts StartAnimation calls, so that a tick can tell that a new run began inside it.
+    unsigned runsStarted_ = 0;
+    // Labels that the current run has written so far: the redraw writes only these.
+    bool rwWritten_ = false;
+    bool ackWritten_ = false;
+    bool ack2Written_ = false;
 };

@@ -1,0 +1,98 @@
+// The "ACK" and "RW" labels written over the acknowledge and read/write slots of the SDA
+// charts. They are not chart data: a repaint erases them and the one-shot redraw timer
+// writes them again.
+#include "common/Round.h"
+#include "engine/Chronogram.h"
+
+namespace {
+
+bool TwoFrames(const BusState& s) {
+    return s.BitCount > 10;
+}
+
+TextStyle LabelStyle(const BusState& s) {
+    return {"Arial", TwoFrames(s) ? 10 : 12, clBlue, true};
+}
+
+// Offsets that centre the word over the slot's middle.
+int AckOffset(const BusState& s) {
+    return TwoFrames(s) ? 8 : 12;
+}
+int RwOffset(const BusState& s) {
+    return TwoFrames(s) ? 6 : 12;
+}
+
+int LabelY(const ChartGeometry& g) {
+    return Round(static_cast<long double>(g.Height) / 2);
+}
+
+} // namespace
+
+void Chronogram::WriteAck(Chart chart, bool first, bool second) {
+    if (!host_.IsShown(chart)) {
+        return;
+    }
+    const BusState& s = state_;
+    const TextStyle style = LabelStyle(s);
+    const int y = LabelY(host_.Geometry(chart));
+    if (first) {
+        host_.WriteText(chart, s.AckX - AckOffset(s), y, "ACK", style);
+    }
+    if (second && s.BitIndex > 15) {
+        host_.WriteText(chart, s.Ack2X - AckOffset(s), y, "ACK", style);
+    }
+}
+
+void Chronogram::WriteRw(Chart chart) {
+    if (!host_.IsShown(chart)) {
+        return;
+    }
+    const BusState& s = state_;
+    host_.WriteText(chart, s.RwX - RwOffset(s), LabelY(host_.Geometry(chart)), "RW", LabelStyle(s));
+}
+
+void Chronogram::ShowMasterAck() {
+    WriteAck(Chart::SdaMaster, true, true);
+}
+
+void Chronogram::ShowSlaveAck() {
+    WriteAck(Chart::SdaSlave, true, true);
+}
+
+void Chronogram::ShowMasterRw() {
+    WriteRw(Chart::SdaMaster);
+}
+
+void Chronogram::ShowSlaveRw() {
+    WriteRw(Chart::SdaSlave);
+}
+
+void Chronogram::LabelRw() {
+    rwWritten_ = true;
+    ShowMasterRw();
+    ShowSlaveRw();
+}
+
+void Chronogram::LabelAck() {
+    ackWritten_ = true;
+    // The acknowledge of slot 18 writes the second label as well.
+    if (state_.BitIndex > 15) {
+        ack2Written_ = true;
+    }
+    ShowMasterAck();
+    ShowSlaveAck();
+}
+
+void Chronogram::RedrawAnnotations() {
+    const BusState& s = state_;
+    // Positions the current run has not recomputed yet belong to an earlier run.
+    if (s.BitCount > 0) {
+        WriteAck(Chart::SdaSlave, ackWritten_, ack2Written_);
+        WriteAck(Chart::SdaMaster, ackWritten_, ack2Written_);
+    }
+    if ((s.Mode == ModeAddress || s.Mode == ModeWrite || s.Mode == ModeRead) && rwWritten_) {
+        WriteRw(Chart::SdaMaster);
+        WriteRw(Chart::SdaSlave);
+    }
+    host_.SetTimerEnabled(Timer::Annotations, false);
+}

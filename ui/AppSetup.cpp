@@ -1,0 +1,50 @@
+#include "ui/AppSetup.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace {
+const QColor ButtonFace(0xF0, 0xF0, 0xF0);
+const QColor InfoBackground(0xFF, 0xFF, 0xE1);
+} // namespace
+
+QFont WindowFont(int pixelSize, bool bold) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+void PrepareApplication(QApplication& app) {
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette palette = app.style()->standardPalette();
+    palette.setColor(QPalette::Window, ButtonFace);
+    palette.setColor(QPalette::Button, ButtonFace);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::ToolTipBase, InfoBackground);
+    app.setPalette(palette);
+    app.setFont(WindowFont());
+}
+
+QString ApplicationTitle() {
+    return ApplicationTitleFor(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+}
+
+QString ApplicationTitleFor(const QString& programFileName) {
+    QString name = programFileName;
+    const int dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+        name.truncate(dot);
+    }
+    if (name.isEmpty()) {
+        return name;
+    }
+    return name.left(1) + name.mid(1).toLower();
+}

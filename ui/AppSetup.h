@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QApplication;
+
+// The look every window was designed for: the button-face grey, the Fusion style (the same
+// on every desktop), and "MS Sans Serif" 8 points played by Liberation Sans 11 px.
+void PrepareApplication(QApplication& app);
+
+// The title of the program's message boxes: the program file's name up to its first full
+// stop, lower-cased after its first character ("Trameline").
+QString ApplicationTitle();
+QString ApplicationTitleFor(const QString& programFileName);
+
+// Fonts of the windows, as pixel sizes at 96 pixels per inch.
+QFont WindowFont(int pixelSize = 11, bool bold = false);

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Sets everything up, builds, and runs every test (on Qt's offscreen platform unless
+# QT_QPA_PLATFORM says otherwise). Extra arguments go to CMake's configure step.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$root/scripts/setup.sh" -DTRAMELINE_TESTS=ON "$@"
+
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+ctest --test-dir "${TRAMELINE_BUILD_DIR:-$root/build}" --output-on-failure

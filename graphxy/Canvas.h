@@ -1,13 +1,13 @@
 #pragma once
 
+#include "common/Color.h"
+
 #include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <functional>
-
-#include "common/Color.h"
 
 // A font as the program's settings give it: a face name, a size in points at 96 pixels
 // per inch, a colour and a weight.
@@ -45,10 +45,10 @@ struct TPen {
 
 // Drawing on a QImage with the conventions the charts were designed with:
 // - Rectangle(x1, y1, x2, y2) covers x1..x2-1 and y1..y2-1: filled with the brush,
-//   outlined with the pen (the outline lies on x1, x2-1, y1 and y2-1);
+//   outlined in the pen's colour, one pixel wide (the outline lies on x1, x2-1, y1 and y2-1);
 // - a one-pixel line (pen width 0 or 1) covers its first point and stops before its last;
 //   a dotted pen draws three pixels on, three off; a wider pen draws the whole line with
-//   round ends;
+//   round ends, solid whatever its style;
 // - no antialiasing;
 // - TextOut places the text by its top-left corner on an opaque box of the brush colour.
 // Every operation reports the rectangle it touched through the callback, so that a widget

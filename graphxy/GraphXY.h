@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/Color.h"
+#include "graphxy/Canvas.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -7,9 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "common/Color.h"
-#include "graphxy/Canvas.h"
 
 // Where a caption stands: values 0..2 are the top row, 3..5 the bottom row; the value
 // modulo 3 is the column (left, centre, right).
@@ -57,8 +57,12 @@ public:
     explicit TGraphXY(QWidget* owner = nullptr);
     ~TGraphXY() override;
 
-    // The drawing surface of the control, as shown on screen.
-    TCanvas& Canvas() { return canvas_; }
+    // The drawing surface of the control, as shown on screen (brought to the control's
+    // current size first, so drawing on it never lands on a surface of an old size).
+    TCanvas& Canvas() {
+        EnsureSurface();
+        return canvas_;
+    }
     const QImage& Surface() const { return surface_; }
 
     // Published properties. Assigning a value equal to the stored one does nothing;
@@ -171,6 +175,13 @@ protected:
 
 private:
     void EnsureSurface();
+    // Paint() without asking Qt to show the result (paintEvent shows it itself).
+    void Rebuild();
+    void DrawGrid(TCanvas& canvas) const;
+    void DrawCross(TCanvas& canvas) const;
+    void DrawScale(TCanvas& canvas) const;
+    void DrawCaptions(TCanvas& canvas) const;
+    void DrawTraces(TCanvas& canvas);
 
     QImage surface_;
     TCanvas canvas_;
@@ -209,4 +220,7 @@ private:
                                                 0x79A5FF, 0xFFA8C9, 0x88FFD9, clWhite};
     std::array<int, TraceSlots> traceWidths_{};
     std::array<TPixelPos, TraceSlots> lastPixels_{};
+    // Set when the slot has no pixel on screen to continue from (an empty trace at the last
+    // paint, or a point that could not be mapped): the next PlotPoint then draws nothing.
+    std::array<bool, TraceSlots> noPreviousPixel_{};
 };

@@ -1,0 +1,201 @@
+// TGraphXY as a widget: its persistent surface between rebuilds, what it asks Qt to repaint,
+// resizing, and the mouse signals.
+#include "graphxy/GraphXY.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+void Settle() {
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
+void ShowAndSettle(QWidget& widget) {
+    widget.show();
+    QWidget* window = widget.window();
+    for (int i = 0; i < 200 && !(window->windowHandle() && window->windowHandle()->isExposed());
+         ++i) {
+        QCoreApplication::processEvents();
+    }
+    Settle();
+}
+
+int CountOf(const QImage& image, TColor c) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += image.pixel(x, y) == ToQColor(c).rgb() ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// Writes a label on the chart's canvas, as the annotations do; returns its box.
+QRect WriteLabel(TGraphXY& chart) {
+    TCanvas& canvas = chart.Canvas();
+    canvas.Font.Color = clBlue;
+    canvas.BrushColor = clWhite;
+    canvas.TextOut(100, 40, QStringLiteral("ACK"));
+    return QRect(100, 40, canvas.TextWidth(QStringLiteral("ACK")),
+                 canvas.TextHeight(QStringLiteral("ACK")));
+}
+
+// Records the regions of the paint events a widget receives.
+class PaintRecorder : public QObject {
+public:
+    std::vector<QRect> rects;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        }
+        return false;
+    }
+};
+
+class CountingParent : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+TEST(TGraphXYSurface, CanvasDrawingStaysUntilTheNextRebuild) {
+    TGraphXY chart;
+    chart.SetBackColor(clWhite);
+    ShowAndSettle(chart);
+    const long rebuilds = chart.PaintCount();
+
+    WriteLabel(chart);
+    const int labelPixels = CountOf(chart.Surface(), clBlue);
+    ASSERT_GT(labelPixels, 0);
+    chart.update(); // the whole chart shown again, as when it is uncovered
+    Settle();
+    EXPECT_EQ(chart.PaintCount(), rebuilds);
+    EXPECT_EQ(CountOf(chart.Surface(), clBlue), labelPixels);
+    EXPECT_EQ(CountOf(chart.grab().toImage(), clBlue), labelPixels); // what the screen shows
+
+    chart.Repaint();
+    EXPECT_EQ(chart.PaintCount(), rebuilds + 1);
+    EXPECT_EQ(CountOf(chart.Surface(), clBlue), 0);
+    EXPECT_EQ(CountOf(chart.grab().toImage(), clBlue), 0);
+}
+
+TEST(TGraphXYSurface, InvalidateRebuildsOnceAtTheNextPaintCycle) {
+    TGraphXY chart;
+    ShowAndSettle(chart);
+    const long rebuilds = chart.PaintCount();
+    chart.Invalidate();
+    chart.Invalidate();
+    EXPECT_EQ(chart.PaintCount(), rebuilds);
+    Settle();
+    EXPECT_EQ(chart.PaintCount(), rebuilds + 1);
+    chart.update();
+    Settle();
+    EXPECT_EQ(chart.PaintCount(), rebuilds + 1);
+}
+
+TEST(TGraphXYSurface, CanvasDrawingUpdatesOnlyTheTouchedPart) {
+    TGraphXY chart;
+    chart.SetBackColor(clWhite);
+    chart.SetXMin(0);
+    chart.SetYMin(0);
+    ShowAndSettle(chart);
+    PaintRecorder recorder;
+    chart.installEventFilter(&recorder);
+
+    const QRect label = WriteLabel(chart);
+    Settle();
+    ASSERT_FALSE(recorder.rects.empty());
+    for (const QRect& r : recorder.rects) {
+        EXPECT_TRUE(label.adjusted(-2, -2, 2, 2).contains(r));
+    }
+
+    recorder.rects.clear();
+    chart.PlotPoint(0, 0, 0);
+    chart.PlotPoint(0, 100, 100); // (32, 288) to (57, 263)
+    Settle();
+    ASSERT_FALSE(recorder.rects.empty());
+    for (const QRect& r : recorder.rects) {
+        EXPECT_TRUE(QRect(QPoint(30, 260), QPoint(60, 290)).contains(r));
+    }
+    chart.removeEventFilter(&recorder);
+}
+
+TEST(TGraphXYSurface, TheChartsOwnUpdatesNeverRepaintItsParent) {
+    CountingParent parent;
+    parent.resize(400, 400);
+    auto* chart = new TGraphXY(&parent);
+    chart->move(10, 10);
+    ShowAndSettle(parent);
+    const int parentPaints = parent.paints;
+
+    chart->PlotPoint(0, 0, 0);
+    chart->PlotPoint(0, 100, 100);
+    WriteLabel(*chart);
+    chart->Repaint();
+    chart->Invalidate();
+    chart->SetEchX(50);
+    Settle();
+    EXPECT_EQ(parent.paints, parentPaints);
+}
+
+TEST(TGraphXYSurface, ResizingRemakesTheSurfaceAndRebuildsItAtTheNextPaint) {
+    TGraphXY chart;
+    const long rebuilds = chart.PaintCount();
+    chart.SetWidth(200);
+    EXPECT_EQ(chart.Width(), 200);
+    EXPECT_EQ(chart.Surface().size(), QSize(200, 320));
+    EXPECT_EQ(chart.Surface().pixel(199, 319), ToQColor(clNavy).rgb());
+    EXPECT_EQ(chart.PaintCount(), rebuilds);
+
+    chart.resize(150, 100); // as a layout would
+    chart.Canvas();
+    EXPECT_EQ(chart.Surface().size(), QSize(150, 100));
+
+    ShowAndSettle(chart);
+    const long shown = chart.PaintCount();
+    EXPECT_GT(shown, rebuilds);
+    chart.SetHeight(120);
+    chart.SetHeight(120);
+    Settle();
+    EXPECT_EQ(chart.Surface().size(), QSize(150, 120));
+    EXPECT_EQ(chart.PaintCount(), shown + 1);
+}
+
+TEST(TGraphXYSignals, MouseEventsAreRepublished) {
+    TGraphXY chart;
+    std::vector<QString> seen;
+    QObject::connect(&chart, &TGraphXY::MouseDown, [&](int x, int y) {
+        seen.push_back(QStringLiteral("down %1 %2").arg(x).arg(y));
+    });
+    QObject::connect(&chart, &TGraphXY::MouseMove, [&](int x, int y) {
+        seen.push_back(QStringLiteral("move %1 %2").arg(x).arg(y));
+    });
+    QObject::connect(&chart, &TGraphXY::MouseUp, [&](int x, int y) {
+        seen.push_back(QStringLiteral("up %1 %2").arg(x).arg(y));
+    });
+    QObject::connect(&chart, &TGraphXY::DblClick,
+                     [&] { seen.push_back(QStringLiteral("double")); });
+
+    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, chart.mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&chart, &event);
+    };
+    send(QEvent::MouseButtonPress, {3, 4}, Qt::LeftButton);
+    send(QEvent::MouseMove, {5, 6}, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {5, 6}, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, {5, 6}, Qt::LeftButton);
+    EXPECT_EQ(seen, (std::vector<QString>{"down 3 4", "move 5 6", "up 5 6", "double", "down 5 6"}));
+}
+
+} // namespace

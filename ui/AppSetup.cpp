@@ -9,6 +9,7 @@
 namespace {
 const QColor ButtonFace(0xF0, 0xF0, 0xF0);
 const QColor InfoBackground(0xFF, 0xFF, 0xE1);
+const QColor DisabledText(0x6D, 0x6D, 0x6D);
 } // namespace
 
 QFont WindowFont(int pixelSize, bool bold) {
@@ -29,6 +30,10 @@ void PrepareApplication(QApplication& app) {
     palette.setColor(QPalette::Text, Qt::black);
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::ToolTipBase, InfoBackground);
+    // A disabled control shows grey text, as the old desktop did.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        palette.setColor(QPalette::Disabled, role, DisabledText);
+    }
     app.setPalette(palette);
     app.setFont(WindowFont());
 }

@@ -3,6 +3,7 @@
 #include "ui/AppSetup.h"
 #include "ui/BinaryText.h"
 #include "ui/ChartHost.h"
+#include "ui/GroupBox.h"
 #include "ui/MessageBox.h"
 #include "ui/WindowFrame.h"
 #include "ui/a_propos.h"
@@ -27,10 +28,8 @@ QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& geome
 }
 
 QGroupBox* MakeGroupBox(QWidget* parent, const QString& title, const QRect& geometry) {
-    auto* box = new QGroupBox(title, parent);
+    auto* box = new TGroupBox(title, parent);
     box->setGeometry(geometry);
-    // An opaque box repaints itself alone: a change inside it never repaints the window.
-    box->setAutoFillBackground(true);
     return box;
 }
 

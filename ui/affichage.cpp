@@ -1,6 +1,7 @@
 #include "ui/affichage.h"
 
 #include "ui/AppSetup.h"
+#include "ui/GroupBox.h"
 #include "ui/Unit1.h"
 #include "ui/WindowFrame.h"
 
@@ -26,7 +27,7 @@ TForm2::TForm2(TForm1* mainWindow, QWidget* parent)
     FormCanResize(width, height);
     setFixedSize(ClientWidth(width), ClientHeight(height));
 
-    GroupBox1 = new QGroupBox(QStringLiteral(" Affichage "), this);
+    GroupBox1 = new TGroupBox(QStringLiteral(" Affichage "), this);
     GroupBox1->setGeometry(8, 8, 169, 161);
     affichage_donnees = MakeCheckBox(GroupBox1, QStringLiteral("Données"), {8, 16, 97, 17});
     affichage_SDAM = MakeCheckBox(GroupBox1, QStringLiteral("SDA maitre"), {8, 40, 105, 17});

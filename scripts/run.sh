@@ -3,7 +3,7 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-bash "$root/scripts/setup.sh" -DTRAMELINE_TESTS=OFF -DTRAMELINE_BENCH=OFF >/dev/null
+bash "$root/scripts/setup.sh" -DTRAMELINE_TESTS=OFF -DTRAMELINE_BENCH=OFF
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "Trameline is built but needs a graphical display to start: DISPLAY is not set." >&2

@@ -14,10 +14,16 @@ void Chronogram::StartAnimation() {
     state_.SclHigh = 0;
     state_.BitIndex = 0;
     ++runsStarted_;
+    runGoingOn_ = true;
     rwWritten_ = false;
     ackWritten_ = false;
     ack2Written_ = false;
     host_.SetTimerEnabled(Timer::Clock, true);
+}
+
+void Chronogram::StopRun() {
+    runGoingOn_ = false;
+    host_.SetTimerEnabled(Timer::Clock, false);
 }
 
 void Chronogram::ClockTick() {
@@ -40,6 +46,11 @@ void Chronogram::ClockTick() {
 }
 
 void Chronogram::RunTick() {
+    // The clock switched on again once the run has ended or been replaced: nothing to draw.
+    if (!runGoingOn_) {
+        host_.SetTimerEnabled(Timer::Clock, false);
+        return;
+    }
     const unsigned run = runsStarted_;
     if (state_.BitCount < 10) {
         SingleFrameTick();
@@ -54,6 +65,7 @@ void Chronogram::RunTick() {
 }
 
 void Chronogram::EndOfRun() {
+    runGoingOn_ = false;
     if (host_.IsStepByStep()) {
         host_.SetControlEnabled(Control::StepButton, false);
         host_.SetControlEnabled(Control::Pause, true);

@@ -14,10 +14,16 @@ public:
     void ClearBits();
     // Empties the four signal traces, resets Tick, SclHigh and BitIndex, starts the clock.
     void StartAnimation();
+    // Stops the clock and ends the current run where it stands, as a command does before
+    // its own steps: nothing resumes the replaced run.
+    void StopRun();
+    // A run has started and has not ended yet; it may be paused or held at a step point.
+    bool RunGoingOn() const { return runGoingOn_; }
 
     // One clock tick: draws sample Tick and advances it. A tick asked for while another
     // is running (from inside the status line's event processing) is held back and run
-    // right after it, if the clock is still on: ticks never nest and none is lost.
+    // right after it, if the clock is still on: ticks never nest and none is lost. With no
+    // run going on, a tick only switches the clock off.
     void ClockTick();
 
     // "ACK" / "RW" labels on the master (SDAM) and slave (SDAE) charts.
@@ -69,6 +75,8 @@ private:
     int tickDepth_ = 0;
     int maxTickDepth_ = 0;
     bool tickHeldBack_ = false;
+    // From StartAnimation to the end of the run, or to StopRun.
+    bool runGoingOn_ = false;
     // Counts StartAnimation calls, so that a tick can tell that a new run began inside it.
     unsigned runsStarted_ = 0;
     // Labels that the current run has written so far: the redraw writes only these.

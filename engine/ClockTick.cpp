@@ -27,6 +27,7 @@ void Chronogram::BusIdleTick() {
         Plot(Chart::Scl, s.Tick, s.HighLevel);
         Plot(Chart::SdaMaster, s.Tick, s.HighLevel);
     } else {
+        runGoingOn_ = false;
         host_.SetTimerEnabled(Timer::Clock, false);
     }
 }

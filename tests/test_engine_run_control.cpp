@@ -204,6 +204,40 @@ TEST(EndOfRun, RestoresControlsInOrder) {
     }
 }
 
+// The clock switched on again once a run is over (its end reached, or replaced by a
+// command) draws nothing more and repeats none of the end of run: it only goes off.
+TEST(EndOfRun, AClockSwitchedOnAfterTheRunDrawsNothing) {
+    for (TMode mode : {ModeIdle, ModeStart, ModeByte, ModeAddress, ModeWrite, ModeRead}) {
+        for (bool ended : {true, false}) {
+            SCOPED_TRACE(int(mode));
+            SCOPED_TRACE(ended ? "after its end" : "after StopRun");
+            EngineRig rig;
+            if (ended) {
+                rig.Run(mode, TwoFrameBits);
+            } else {
+                rig.Start(mode, TwoFrameBits);
+                rig.RunUntil(5);
+                rig.engine.StopRun();
+            }
+            EXPECT_FALSE(rig.engine.RunGoingOn());
+            const int tick = rig.state.Tick;
+            const std::size_t calls = rig.host.Calls().size();
+
+            rig.host.ForceTimer(Timer::Clock, true);
+            rig.engine.ClockTick();
+            EXPECT_EQ(rig.state.Tick, tick);
+            EXPECT_FALSE(rig.host.IsTimerEnabled(Timer::Clock));
+            ASSERT_EQ(rig.host.Calls().size(), calls + 1); // the clock going off, alone
+            EXPECT_EQ(rig.host.Calls().back().Kind, CallKind::SetTimerEnabled);
+
+            rig.engine.StartAnimation(); // a new run draws again
+            EXPECT_TRUE(rig.engine.RunGoingOn());
+            rig.engine.ClockTick();
+            EXPECT_EQ(rig.state.Tick, 1);
+        }
+    }
+}
+
 TEST(DisplayOptions, EachHidesItsOwnChartAndNothingElse) {
     const Chart optional[] = {Chart::SdaMaster, Chart::SdaSlave, Chart::SdaResult};
     for (TMode mode : {ModeIdle, ModeStart, ModeByte, ModeAddress, ModeWrite, ModeRead}) {

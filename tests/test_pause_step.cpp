@@ -165,3 +165,49 @@ TEST_F(PauseAndStep, StepByStepCannotChangeDuringADataRun) {
     QTest::mouseClick(main->pas_a_pas, Qt::LeftButton);
     EXPECT_TRUE(main->pas_a_pas->isChecked());
 }
+
+TEST_F(PauseAndStep, AnEndedRunCannotBeResumed) {
+    // At the end of a START run in step mode the pause button is left enabled.
+    main->pas_a_pas->setChecked(true);
+    Click(main->Button3);
+    ASSERT_TRUE(WaitForClockStop());
+    ASSERT_TRUE(main->pause->isEnabled());
+    for (QAbstractButton* command : {main->Button3, main->Button1}) {
+        Click(command);
+        ASSERT_TRUE(WaitForClockStop());
+        const int endTick = main->State.Tick;
+        const std::vector<XY> sda = PointsOf(main->SDAM);
+
+        Click(main->pause);
+        ExpectPauseAgrees();
+        Click(main->pause); // "Continuer": there is nothing left to continue
+        ExpectPauseAgrees();
+        EXPECT_FALSE(main->Timer_SCL->isActive());
+        QTest::qWait(20);
+        EXPECT_EQ(main->State.Tick, endTick);
+        EXPECT_EQ(PointsOf(main->SDAM), sda);
+    }
+}
+
+TEST_F(PauseAndStep, AStepClickDuringACommandDoesNotResumeTheRunItReplaces) {
+    main->pas_a_pas->setChecked(true);
+    Type(main->octet, "10110001");
+    Click(main->envoyer_octet);
+    StepToTheEnd();
+
+    // The next command enables "Pas à pas" before it paints its texts, and a click that
+    // is waiting is handled then, as is a clock event that falls due.
+    QTimer::singleShot(0, main.get(), [&] {
+        Click(main->pas_pas);
+        if (main->Timer_SCL->isActive()) {
+            main->Timer_SCLTimer();
+        }
+    });
+    Click(main->envoyer_octet);
+    EXPECT_EQ(main->State.Tick, 0);
+    EXPECT_FALSE(main->pas_a_pas->isEnabled());
+    EXPECT_TRUE(main->pas_pas->isEnabled());
+    EXPECT_FALSE(main->Button1->isEnabled());
+    EXPECT_EQ(StepToTheEnd(), 10);
+    ExpectSameTracesAsTheEngine(*main, ModeByte, {1, 0, 1, 1, 0, 0, 0, 1});
+}

@@ -425,8 +425,9 @@ void TForm1::Button1Click() {
         return;
     }
     commandRunning_ = true;
-    // The sequence drawn so far is replaced: its ticks stop here, not inside this command.
-    Timer_SCL->stop();
+    // The sequence drawn so far is replaced: its ticks stop here, not inside this command,
+    // and nothing clicked meanwhile can resume it.
+    engine_->StopRun();
     State.Mode = ModeIdle;
     SetDivisions(11);
     ShowTitle(QStringLiteral("Bus au repos"));
@@ -443,7 +444,7 @@ void TForm1::Button3Click() {
         return;
     }
     commandRunning_ = true;
-    Timer_SCL->stop();
+    engine_->StopRun();
     State.Mode = ModeStart;
     ShowTitle(QStringLiteral("Prise de la ligne par le maitre"));
     SetDivisions(11);
@@ -568,7 +569,7 @@ void TForm1::Button6Click() {
 // painted cannot change what is loaded.
 void TForm1::RunDataCommand(const DataCommand& command) {
     commandRunning_ = true;
-    Timer_SCL->stop();
+    engine_->StopRun();
     if (pas_a_pas->isChecked()) {
         pas_pas->setEnabled(true);
         pause->setEnabled(false);
@@ -607,12 +608,15 @@ void TForm1::pauseMouseUp() {
         Timer_SCL->stop();
     } else {
         pause->setText(QStringLiteral("Pause"));
-        Timer_SCL->start();
+        // Only a run that is going on resumes; an ended one has nothing more to draw.
+        if (engine_->RunGoingOn()) {
+            Timer_SCL->start();
+        }
     }
 }
 
 void TForm1::pas_pasClick() {
-    if (pas_a_pas->isChecked() && !Timer_SCL->isActive()) {
+    if (pas_a_pas->isChecked() && engine_->RunGoingOn() && !Timer_SCL->isActive()) {
         Timer_SCL->start();
     }
 }

@@ -43,10 +43,13 @@ protected:
         SetMessageSink(previousSink_);
     }
 
-    // Shows the main window and lets it paint.
+    // Shows the main window, active as a window manager leaves a new window (on an X
+    // display without one, nothing else would give it the keyboard), and lets it paint.
     void ShowMain() {
         main->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
         QCoreApplication::processEvents();
     }
 

@@ -1,29 +1,16 @@
 // The chart's two ways of drawing: PlotPoint, which must cost the same whatever the trace
 // already holds, and a full Paint() of a main-window chart.
 #include "graphxy/GraphXY.h"
+#include "tests/support/MainWindowChart.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// A chart of the main window (609 x 97, margins 5, 5, 5, 0) at the given division count.
-void UseMainWindowSettings(TGraphXY& chart, int nbXDiv, int traceWidth) {
-    chart.SetWidth(609);
-    chart.SetHeight(97);
-    chart.SetMargeGauche(5);
-    chart.SetMargeDroite(5);
-    chart.SetMargeBasse(5);
-    chart.SetMargeHaute(0);
-    chart.SetBackColor(clWhite);
-    chart.SetGridColor(clWhite);
-    chart.SetStyleGraphique(true);
-    chart.SetEchX(40);
-    chart.SetEchY(10);
-    chart.SetNbYDiv(10);
-    chart.SetNbXDiv(nbXDiv);
-    chart.SetXMin(0);
-    chart.SetYMin(0);
+// A chart of the main window at the given division count, every trace in red at one width.
+void UseBenchChart(TGraphXY& chart, int nbXDiv, int traceWidth) {
+    UseMainWindowSettings(chart, nbXDiv);
     for (int i = 0; i < chart.NbTrace(); ++i) {
         chart.SetTraceColor(i, clRed);
         chart.SetTraceWidth(i, traceWidth);
@@ -39,7 +26,7 @@ double LevelAt(long sample) {
 void BM_PlotPoint(benchmark::State& state) {
     const long stored = state.range(0);
     TGraphXY chart;
-    UseMainWindowSettings(chart, 11, static_cast<int>(state.range(1)));
+    UseBenchChart(chart, 11, static_cast<int>(state.range(1)));
     for (long n = 0; n < stored; ++n) {
         chart.AddPoint(0, static_cast<double>(n % 440), LevelAt(n));
     }
@@ -57,7 +44,7 @@ BENCHMARK(BM_PlotPoint)->Args({0, 1})->Args({100000, 1})->Args({0, 3})->Args({10
 void BM_Paint(benchmark::State& state) {
     TGraphXY chart;
     chart.SetNbTrace(2);
-    UseMainWindowSettings(chart, 20, static_cast<int>(state.range(0)));
+    UseBenchChart(chart, 20, static_cast<int>(state.range(0)));
     for (int i = 0; i < 2; ++i) {
         for (long n = 0; n < 800; ++n) {
             chart.AddPoint(i, static_cast<double>(n), LevelAt(n + 20 * i));

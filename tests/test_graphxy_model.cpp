@@ -1,6 +1,7 @@
 // TGraphXY's data model: defaults, property assignment and the repaints it causes, the trace
 // tables, the data-to-pixel mapping and how PlotPoint joins a new point to the previous one.
 #include "graphxy/GraphXY.h"
+#include "support/MainWindowChart.h"
 
 #include <QCoreApplication>
 #include <QWindow>
@@ -10,26 +11,6 @@
 #include <vector>
 
 namespace {
-
-// The charts of the main window: L = 5, R = 604, T = 0, B = 92; traces in red, one pixel wide.
-void UseMainWindowSettings(TGraphXY& chart, int nbXDiv = 11) {
-    chart.SetWidth(609);
-    chart.SetHeight(97);
-    chart.SetMargeGauche(5);
-    chart.SetMargeDroite(5);
-    chart.SetMargeBasse(5);
-    chart.SetMargeHaute(0);
-    chart.SetBackColor(clWhite);
-    chart.SetGridColor(clWhite);
-    chart.SetStyleGraphique(true);
-    chart.SetEchX(40);
-    chart.SetEchY(10);
-    chart.SetNbYDiv(10);
-    chart.SetNbXDiv(nbXDiv);
-    chart.SetXMin(0);
-    chart.SetYMin(0);
-    chart.SetTraceColor(0, clRed);
-}
 
 void Settle() {
     for (int i = 0; i < 10; ++i) {

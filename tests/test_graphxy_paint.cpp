@@ -1,32 +1,13 @@
 // What a paint leaves on TGraphXY's surface: background, frame, dotted grid, axes, the
 // oscilloscope cross, scale values, captions and traces, at the pixels their rules give.
 #include "graphxy/GraphXY.h"
+#include "support/MainWindowChart.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
-
-// The charts of the main window: L = 5, R = 604, T = 0, B = 92.
-void UseMainWindowSettings(TGraphXY& chart, int nbXDiv = 11) {
-    chart.SetWidth(609);
-    chart.SetHeight(97);
-    chart.SetMargeGauche(5);
-    chart.SetMargeDroite(5);
-    chart.SetMargeBasse(5);
-    chart.SetMargeHaute(0);
-    chart.SetBackColor(clWhite);
-    chart.SetGridColor(clWhite);
-    chart.SetStyleGraphique(true);
-    chart.SetEchX(40);
-    chart.SetEchY(10);
-    chart.SetNbYDiv(10);
-    chart.SetNbXDiv(nbXDiv);
-    chart.SetXMin(0);
-    chart.SetYMin(0);
-    chart.SetTraceColor(0, clRed);
-}
 
 // A chart whose texts fall inside it: L = T = 40, R = 360, B = 160, black text on white.
 void UseLabelledSettings(TGraphXY& chart) {

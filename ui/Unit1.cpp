@@ -503,42 +503,22 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button5Click() {
-    if (commandRunning_) {
-        return;
-    }
-    const QString data = donnee_ecrite->text();
-    const QString address = adresse_ecrite->text();
-    const bool dataValid = IsBinaryOfLength(data, 8);
-    if (!dataValid) {
-        ShowMessage(QStringLiteral("Donnée non valide !..."), this);
-    }
-    const bool addressValid = IsBinaryOfLength(address, 7);
-    if (!addressValid) {
-        ShowMessage(QStringLiteral("Adresse non valide !..."), this);
-    }
-    if (!dataValid || !addressValid) {
-        return;
-    }
-    DataCommand command{ModeWrite,
-                        20,
-                        QStringLiteral("Ecriture d'une donnée"),
-                        QString(),
-                        QStringLiteral("Adresse et données"),
-                        18};
-    LoadField(command.Bits, 0, address);
-    command.Bits[7] = 0;
-    command.Bits[8] = 1;
-    LoadField(command.Bits, 9, data);
-    command.Bits[17] = 1;
-    RunDataCommand(command);
+    StartTwoFrameCommand(ModeWrite, QStringLiteral("Ecriture d'une donnée"), donnee_ecrite->text(),
+                         adresse_ecrite->text());
 }
 
 void TForm1::Button6Click() {
+    StartTwoFrameCommand(ModeRead, QStringLiteral("Lecture d'une donnée"), donnee_a_lire->text(),
+                         adresse_a_lire->text());
+}
+
+// "Ecrire donnée" and "Lire donnée": the data field is checked first, then the address, and
+// each wrong one is reported before the command gives up.
+void TForm1::StartTwoFrameCommand(TMode mode, const QString& title, const QString& data,
+                                  const QString& address) {
     if (commandRunning_) {
         return;
     }
-    const QString data = donnee_a_lire->text();
-    const QString address = adresse_a_lire->text();
     const bool dataValid = IsBinaryOfLength(data, 8);
     if (!dataValid) {
         ShowMessage(QStringLiteral("Donnée non valide !..."), this);
@@ -550,14 +530,9 @@ void TForm1::Button6Click() {
     if (!dataValid || !addressValid) {
         return;
     }
-    DataCommand command{ModeRead,
-                        20,
-                        QStringLiteral("Lecture d'une donnée"),
-                        QString(),
-                        QStringLiteral("Adresse et données"),
-                        18};
+    DataCommand command{mode, 20, title, QString(), QStringLiteral("Adresse et données"), 18};
     LoadField(command.Bits, 0, address);
-    command.Bits[7] = 1;
+    command.Bits[7] = mode == ModeRead ? 1 : 0;
     command.Bits[8] = 1;
     LoadField(command.Bits, 9, data);
     command.Bits[17] = 1;

@@ -163,6 +163,8 @@ private:
 
     void RestartPauseButton();
     void ClearAndRepaintCharts(std::initializer_list<TGraphXY*> charts);
+    void StartTwoFrameCommand(TMode mode, const QString& title, const QString& data,
+                              const QString& address);
     void RunDataCommand(const DataCommand& command);
     void FieldKeyDown(QLineEdit* field, int key);
     void FieldChange(QLineEdit* field, int maxLength);

@@ -2,6 +2,7 @@
 // tables, the data-to-pixel mapping and how PlotPoint joins a new point to the previous one.
 #include "graphxy/GraphXY.h"
 #include "support/MainWindowChart.h"
+#include "support/Settle.h"
 
 #include <QCoreApplication>
 #include <QWindow>
@@ -11,20 +12,6 @@
 #include <vector>
 
 namespace {
-
-void Settle() {
-    for (int i = 0; i < 10; ++i) {
-        QCoreApplication::processEvents();
-    }
-}
-
-void ShowAndSettle(TGraphXY& chart) {
-    chart.show();
-    for (int i = 0; i < 200 && !(chart.windowHandle() && chart.windowHandle()->isExposed()); ++i) {
-        QCoreApplication::processEvents();
-    }
-    Settle();
-}
 
 QPoint Last(const TGraphXY& chart, int i) {
     return QPoint(static_cast<int>(chart.LastPixels(i).X), static_cast<int>(chart.LastPixels(i).Y));

@@ -1,6 +1,7 @@
 // TGraphXY as a widget: its persistent surface between rebuilds, what it asks Qt to repaint,
 // resizing, and the mouse signals.
 #include "graphxy/GraphXY.h"
+#include "support/Settle.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -10,22 +11,6 @@
 #include <vector>
 
 namespace {
-
-void Settle() {
-    for (int i = 0; i < 10; ++i) {
-        QCoreApplication::processEvents();
-    }
-}
-
-void ShowAndSettle(QWidget& widget) {
-    widget.show();
-    QWidget* window = widget.window();
-    for (int i = 0; i < 200 && !(window->windowHandle() && window->windowHandle()->isExposed());
-         ++i) {
-        QCoreApplication::processEvents();
-    }
-    Settle();
-}
 
 int CountOf(const QImage& image, TColor c) {
     int count = 0;

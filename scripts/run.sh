@@ -9,4 +9,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
     echo "Trameline is built but needs a graphical display to start: DISPLAY is not set." >&2
     exit 1
 fi
-exec "${TRAMELINE_BUILD_DIR:-$root/build}/app/Trameline"
+exec "${TRAMELINE_BUILD_DIR:-$root/build}/app/trameline"

@@ -3,6 +3,7 @@
 #include "ui/AppSetup.h"
 #include "ui/BinaryText.h"
 #include "ui/ChartHost.h"
+#include "ui/DiagramPicture.h"
 #include "ui/GroupBox.h"
 #include "ui/MessageBox.h"
 #include "ui/WindowFrame.h"
@@ -598,7 +599,7 @@ void TForm1::pas_pasClick() {
 
 // --- Copy to the clipboard -----------------------------------------------------------
 
-void TForm1::Button8Click() {
+QRect TForm1::DiagramRect() const {
     const int pictureWidth = SCL->width() - 1;
     int pictureHeight = -10;
     for (const QWidget* control : std::initializer_list<const QWidget*>{
@@ -606,11 +607,19 @@ void TForm1::Button8Click() {
              SDAE, Label4, SDAR}) {
         pictureHeight += control->height();
     }
-    const QRect source(GroupBox1->x() + _donnees->x(), GroupBox1->y() + titre->y(), pictureWidth,
-                       pictureHeight);
+    return QRect(GroupBox1->x() + _donnees->x(), GroupBox1->y() + titre->y(), pictureWidth,
+                 pictureHeight);
+}
+
+QImage TForm1::GrabDiagram() {
     grabbing_ = true;
-    const QImage picture = grab(source).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture = grab(DiagramRect()).toImage().convertToFormat(QImage::Format_RGB32);
     grabbing_ = false;
+    return picture;
+}
+
+void TForm1::Button8Click() {
+    const QImage picture = DiagramImage(*this, 1);
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setImage(picture);

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,6 +95,11 @@ public:
     // True while FormPaint runs: a chart repainted then must not paint the screen at once.
     bool InFormPaint() const { return inFormPaint_; }
     TGraphXY* ChartOf(Chart chart) const;
+
+    // The chronogram area that "Copie presse papiers" copies, in client coordinates, and
+    // its pixels as the window shows them (nothing is redrawn for the grab).
+    QRect DiagramRect() const;
+    QImage GrabDiagram();
 
     BusState State;
 

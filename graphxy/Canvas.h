@@ -3,11 +3,17 @@
 #include "common/Color.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <memory>
+
+class TFontCache;
+class TRasterSurface;
+class TSurface;
 
 // A font as the program's settings give it: a face name, a size in points at 96 pixels
 // per inch, a colour and a weight.
@@ -43,7 +49,7 @@ struct TPen {
     TPenStyle Style = TPenStyle::Solid;
 };
 
-// Drawing on a QImage with the conventions the charts were designed with:
+// A drawing canvas with the conventions the charts were designed with:
 // - Rectangle(x1, y1, x2, y2) covers x1..x2-1 and y1..y2-1: filled with the brush,
 //   outlined in the pen's colour, one pixel wide (the outline lies on x1, x2-1, y1 and y2-1);
 // - a one-pixel line (pen width 0 or 1) covers its first point and stops before its last;
@@ -51,14 +57,20 @@ struct TPen {
 //   round ends, solid whatever its style;
 // - no antialiasing;
 // - TextOut places the text by its top-left corner on an opaque box of the brush colour.
-// Every operation reports the rectangle it touched through the callback, so that a widget
-// showing the image can update just that part.
+// The canvas holds the pen, brush, font and pen position; the drawing itself goes to a
+// surface. Made on a QImage, it draws on it at 1x and reports through the callback the box of
+// the pixels each operation changed, so that a widget showing the image can update just that.
 class TCanvas {
 public:
     explicit TCanvas(QImage* target = nullptr, std::function<void(const QRect&)> onDrawn = {});
+    // A canvas drawing on a surface owned elsewhere.
+    explicit TCanvas(TSurface* surface);
+    ~TCanvas();
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
 
-    void SetTarget(QImage* target) { target_ = target; }
-    QImage* Target() const { return target_; }
+    TSurface* Surface() const { return surface_; }
+    void SetSurface(TSurface* surface) { surface_ = surface; }
 
     TPen Pen;
     TColor BrushColor = clWhite;
@@ -71,13 +83,16 @@ public:
     void TextOut(int x, int y, const QString& text);
     int TextWidth(const QString& text) const;
     int TextHeight(const QString& text) const;
-    // Copies src's rectangle srcRect one to one into this canvas at dest.
+    // The metrics of the current font (kept, not made for each call).
+    const QFontMetrics& FontMetrics() const;
+    // Copies src's rectangle srcRect one to one into this canvas's image at dest.
     void CopyRect(const QRect& dest, const QImage& src, const QRect& srcRect);
 
 private:
-    void Touched(const QRect& r);
-
-    QImage* target_;
+    std::unique_ptr<TRasterSurface> ownSurface_;
+    std::unique_ptr<TFontCache> fonts_;
+    TSurface* surface_;
+    QImage* image_;
     std::function<void(const QRect&)> onDrawn_;
     QPoint penPos_{0, 0};
 };

@@ -1,20 +1,17 @@
 #include "graphxy/GraphXY.h"
 
 #include "common/Round.h"
+#include "graphxy/Mapping.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <utility>
 
 namespace {
-
-int Saturate(long long v) {
-    return static_cast<int>(
-        std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 // Stores value in field when they differ; tells whether it did.
 template <typename T> bool Store(T& field, const T& value) {
@@ -25,74 +22,50 @@ template <typename T> bool Store(T& field, const T& value) {
     return true;
 }
 
-// The plot area's edges in pixels, from the control's size and margins.
+int Saturate(long long v) {
+    return static_cast<int>(
+        std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// The plot area's edges in pixels, from the chart's size and margins.
 struct PlotArea {
     int L;
     int R;
     int T;
     int B;
 
-    long long Width() const { return static_cast<long long>(R) - L; }
-    long long Height() const { return static_cast<long long>(B) - T; }
     // Inside or on the frame: the rule that decides whether a segment starts from a pixel.
     bool Holds(int x, int y) const { return L <= x && x <= R && T <= y && y <= B; }
 };
 
-PlotArea AreaOf(const TGraphXY& chart) {
-    return {
-        chart.MargeGauche(), Saturate(static_cast<long long>(chart.Width()) - chart.MargeDroite()),
-        chart.MargeHaute(), Saturate(static_cast<long long>(chart.Height()) - chart.MargeBasse())};
+PlotArea AreaOf(const TBackgroundSpec& s) {
+    return {s.MargeGauche, Saturate(static_cast<long long>(s.Width) - s.MargeDroite), s.MargeHaute,
+            Saturate(static_cast<long long>(s.Height) - s.MargeBasse)};
 }
 
-// The data-to-pixel mapping, taken once from the chart's current properties. The data spans
-// are formed in 64 bits so that a large count times a large scale neither wraps nor overflows.
+// The data-to-pixel mapping of both axes. The data spans are formed in 64 bits so that a
+// large count times a large scale neither wraps nor overflows.
 struct Mapping {
-    PlotArea area;
-    long long spanX;
-    long long spanY;
-    int xMin;
-    int yMin;
+    PlotArea Area;
+    TAxisMapping X;
+    TAxisMapping Y;
 
-    // The difference times the pixel span first, then divided by the data span, rounded once.
-    bool MapX(double x, int& px) const {
-        if (spanX == 0) {
-            return false;
-        }
-        const long double offset =
-            (static_cast<long double>(x) - xMin) * area.Width() / static_cast<long double>(spanX);
-        px = Saturate(area.L + static_cast<long long>(Round(offset)));
-        return true;
-    }
-    bool MapY(double y, int& py) const {
-        if (spanY == 0) {
-            return false;
-        }
-        const long double offset =
-            (static_cast<long double>(y) - yMin) * area.Height() / static_cast<long double>(spanY);
-        py = Saturate(area.B - static_cast<long long>(Round(offset)));
-        return true;
-    }
+    bool Valid() const { return X.Valid() && Y.Valid(); }
 };
 
-Mapping MappingOf(const TGraphXY& chart) {
-    return {AreaOf(chart), static_cast<long long>(chart.NbXDiv()) * chart.EchX(),
-            static_cast<long long>(chart.NbYDiv()) * chart.EchY(), chart.XMin(), chart.YMin()};
-}
-
-void Line(TCanvas& canvas, long long x1, long long y1, long long x2, long long y2) {
-    canvas.MoveTo(Saturate(x1), Saturate(y1));
-    canvas.LineTo(Saturate(x2), Saturate(y2));
-}
-
-// The division line k of n across a span of pixels starting at start (div truncates).
-long long DivisionLine(long long start, long long span, long long k, long long n) {
-    return start + span * k / n;
+Mapping MappingOf(const TBackgroundSpec& s) {
+    const PlotArea area = AreaOf(s);
+    return {area,
+            TAxisMapping(area.L, 1, static_cast<long long>(area.R) - area.L,
+                         static_cast<long long>(s.NbXDiv) * s.EchX, s.XMin),
+            TAxisMapping(area.B, -1, static_cast<long long>(area.B) - area.T,
+                         static_cast<long long>(s.NbYDiv) * s.EchY, s.YMin)};
 }
 
 } // namespace
 
 TGraphXY::TGraphXY(QWidget* owner)
-    : QWidget(owner), canvas_(&surface_, [this](const QRect& r) { update(r); }) {
+    : QWidget(owner), raster_(&surface_, [this](const QRect& r) { update(r); }), canvas_(&raster_) {
     // The chart covers its whole area itself; its updates never reach the parent.
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Mouse moves are reported with or without a button held.
@@ -319,21 +292,21 @@ void TGraphXY::PlotPoint(int i, double x, double y) {
     if (i < 0 || i >= nbTrace_) {
         return;
     }
+    TCanvas& canvas = Canvas();
     traces_[i]->Points.push_back({x, y});
 
-    TCanvas& canvas = Canvas();
-    const Mapping mapping = MappingOf(*this);
+    const Mapping mapping = MappingOf(SpecNow());
     const int x0 = Round(lastPixels_[i].X);
     const int y0 = Round(lastPixels_[i].Y);
     canvas.MoveTo(x0, y0);
     canvas.Pen = TPen{traceColors_[i], traceWidths_[i], TPenStyle::Solid};
     int x1 = 0;
     int y1 = 0;
-    if (!mapping.MapX(x, x1) || !mapping.MapY(y, y1)) {
+    if (!mapping.X.Map(x, x1) || !mapping.Y.Map(y, y1)) {
         noPreviousPixel_[i] = true;
         return;
     }
-    if (!noPreviousPixel_[i] && mapping.area.Holds(x0, y0)) {
+    if (!noPreviousPixel_[i] && mapping.Area.Holds(x0, y0)) {
         canvas.LineTo(x1, y1);
     }
     lastPixels_[i] = TPixelPos{static_cast<double>(x1), static_cast<double>(y1)};
@@ -342,27 +315,41 @@ void TGraphXY::PlotPoint(int i, double x, double y) {
 
 void TGraphXY::ClearTrace(int i) {
     if (i >= 0 && i < nbTrace_) {
+        // The picture of the last paint still shows these points.
+        ComposePending();
         traces_[i]->Points.clear();
         traces_[i]->Points.shrink_to_fit();
     }
 }
 
 bool TGraphXY::MapX(double x, int& px) const {
-    return MappingOf(*this).MapX(x, px);
+    return MappingOf(SpecNow()).X.Map(x, px);
 }
 
 bool TGraphXY::MapY(double y, int& py) const {
-    return MappingOf(*this).MapY(y, py);
+    return MappingOf(SpecNow()).Y.Map(y, py);
+}
+
+// A chart inside a window that is not shown (a window being built sets property after
+// property) puts its picture off until it is needed; a chart on its own composes at once.
+bool TGraphXY::ComposesLater() const {
+    return parentWidget() != nullptr && !isVisible();
 }
 
 void TGraphXY::Paint() {
-    Rebuild();
-    update();
+    PaintState();
+    if (!ComposesLater()) {
+        Compose();
+        update();
+    }
 }
 
 void TGraphXY::Repaint() {
-    Rebuild();
-    repaint();
+    PaintState();
+    if (!ComposesLater()) {
+        Compose();
+        repaint();
+    }
 }
 
 void TGraphXY::Invalidate() {
@@ -370,186 +357,151 @@ void TGraphXY::Invalidate() {
     update();
 }
 
-void TGraphXY::EnsureSurface() {
+TBackgroundSpec TGraphXY::SpecNow() const {
+    TBackgroundSpec s;
+    s.Width = width();
+    s.Height = height();
+    s.BackColor = backColor_;
+    s.GridColor = gridColor_;
+    s.Caption = caption_;
+    s.Caption2 = caption2_;
+    s.PositionCaption = positionCaption_;
+    s.PositionCaption2 = positionCaption2_;
+    s.Echelle = echelle_;
+    s.StyleOscillo = styleOscillo_;
+    s.StyleGraphique = styleGraphique_;
+    s.EchX = echX_;
+    s.EchY = echY_;
+    s.Font = font_;
+    s.MargeBasse = margeBasse_;
+    s.MargeDroite = margeDroite_;
+    s.MargeGauche = margeGauche_;
+    s.MargeHaute = margeHaute_;
+    s.EpaisseurAxes = epaisseurAxes_;
+    s.NbXDiv = nbXDiv_;
+    s.NbYDiv = nbYDiv_;
+    s.XMin = xMin_;
+    s.YMin = yMin_;
+    return s;
+}
+
+void TGraphXY::EnsureSurface() const {
     if (surface_.size() == size()) {
         return;
     }
     surface_ = QImage(size(), QImage::Format_RGB32);
     surface_.fill(ToQColor(backColor_));
+    // A picture of the old size is of no use: the next paint cycle paints afresh.
     stale_ = true;
+    composePending_ = false;
 }
 
-void TGraphXY::Rebuild() {
-    EnsureSurface();
-    const int w = width();
-    const int h = height();
-    const PlotArea area = AreaOf(*this);
-
-    // Composed apart and copied in one go, so the surface never holds a half-drawn chart.
-    QImage picture(w, h, QImage::Format_RGB32);
-    picture.fill(ToQColor(backColor_));
-    TCanvas canvas(&picture);
-
-    canvas.Pen = TPen{backColor_, 1, TPenStyle::Solid};
-    canvas.BrushColor = backColor_;
-    canvas.Rectangle(0, 0, w - 1, h - 1);
-
-    canvas.Pen.Color = gridColor_;
-    canvas.Rectangle(area.L, area.T, area.R, area.B);
-
-    DrawGrid(canvas);
-    if (styleGraphique_) {
-        canvas.Pen = TPen{clBlack, epaisseurAxes_, TPenStyle::Solid};
-        Line(canvas, area.L, area.B, area.R, area.B);
-        Line(canvas, area.L, area.B, area.L, area.T);
-    }
-    if (styleOscillo_) {
-        DrawCross(canvas);
-    }
-    if (echelle_) {
-        DrawScale(canvas);
-    }
-    DrawCaptions(canvas);
-    DrawTraces(canvas);
-
-    // The rectangle (0, 0)-(w - 1, h - 1) leaves the right-most column and bottom row alone.
-    TCanvas(&surface_).CopyRect(QRect(0, 0, w - 1, h - 1), picture, QRect(0, 0, w - 1, h - 1));
-    stale_ = false;
+void TGraphXY::PaintState() {
     ++paintCount_;
-}
-
-void TGraphXY::DrawGrid(TCanvas& canvas) const {
-    const PlotArea area = AreaOf(*this);
-    canvas.Pen.Style = TPenStyle::Dot;
-    // The frame stands for the outermost lines.
-    for (int k = 1; k < nbYDiv_; ++k) {
-        const long long y = DivisionLine(area.T, area.Height(), k, nbYDiv_);
-        Line(canvas, area.L, y, area.R, y);
+    stale_ = false;
+    painted_.Spec = SpecNow();
+    painted_.NbTrace = nbTrace_;
+    const Mapping mapping = MappingOf(painted_.Spec);
+    for (int i = 0; i < TraceSlots; ++i) {
+        painted_.Points[i] = i < nbTrace_ ? traces_[i]->Points.size() : 0;
     }
-    for (int k = 1; k < nbXDiv_; ++k) {
-        const long long x = DivisionLine(area.L, area.Width(), k, nbXDiv_);
-        Line(canvas, x, area.T, x, area.B);
-    }
-}
-
-void TGraphXY::DrawCross(TCanvas& canvas) const {
-    const PlotArea area = AreaOf(*this);
-    // Keeps the colour and width left by the grid or the axes.
-    canvas.Pen.Style = TPenStyle::Solid;
-    const long long yc = area.T + Round(area.Height() / 2.0L);
-    const long long xc = area.L + Round(area.Width() / 2.0L);
-    Line(canvas, area.L, yc, area.R, yc);
-    Line(canvas, xc, area.T, xc, area.B);
-
-    // Five small ticks per division, counted from its start; the fifth falls on the next line.
-    for (int j = 0; j < nbXDiv_; ++j) {
-        const long long start = DivisionLine(area.L, area.Width(), j, nbXDiv_);
-        const long double step = area.Width() / (static_cast<long double>(nbXDiv_) * 5);
-        for (int k = 1; k <= 5; ++k) {
-            const long long x = Round(step * k) + start;
-            Line(canvas, x, yc - 4, x, yc + 4);
-        }
-    }
-    canvas.Pen.Width = 3;
-    for (int j = 1; j < nbXDiv_; ++j) {
-        const long long x = DivisionLine(area.L, area.Width(), j, nbXDiv_);
-        Line(canvas, x, yc - 4, x, yc + 4);
-    }
-    canvas.Pen.Width = 1;
-    for (int j = 0; j < nbYDiv_; ++j) {
-        const long long start = DivisionLine(area.T, area.Height(), j, nbYDiv_);
-        const long double step = area.Height() / (static_cast<long double>(nbYDiv_) * 5);
-        for (int k = 1; k <= 5; ++k) {
-            const long long y = Round(step * k) + start;
-            Line(canvas, xc - 4, y, xc + 4, y);
-        }
-    }
-    canvas.Pen.Width = 3;
-    for (int j = 1; j < nbYDiv_; ++j) {
-        const long long y = DivisionLine(area.T, area.Height(), j, nbYDiv_);
-        Line(canvas, xc - 4, y, xc + 4, y);
-    }
-}
-
-void TGraphXY::DrawScale(TCanvas& canvas) const {
-    const PlotArea area = AreaOf(*this);
-    canvas.Font = font_;
-    canvas.BrushColor = backColor_;
-    // No division, no scale (the positions divide by the count).
-    if (nbXDiv_ > 0) {
-        for (long long d = 0; d <= nbXDiv_; ++d) {
-            const QString text = QString::number(d * echX_ + xMin_);
-            const long long x =
-                DivisionLine(area.L, area.Width(), d, nbXDiv_) - canvas.TextWidth(text) / 2;
-            canvas.TextOut(Saturate(x), Saturate(static_cast<long long>(area.B) + 5), text);
-        }
-    }
-    if (nbYDiv_ > 0) {
-        const int h = font_.Height();
-        for (long long e = 0; e <= nbYDiv_; ++e) {
-            const QString text = QString::number(e * echY_ + yMin_);
-            const long long x = static_cast<long long>(area.L) - 5 - canvas.TextWidth(text);
-            const long long y = area.B - area.Height() * e / nbYDiv_ + h / 2 - 2;
-            canvas.TextOut(Saturate(x), Saturate(y), text);
-        }
-    }
-}
-
-void TGraphXY::DrawCaptions(TCanvas& canvas) const {
-    const PlotArea area = AreaOf(*this);
-    const std::pair<const QString*, TPositionCaption> captions[] = {
-        {&caption_, positionCaption_}, {&caption2_, positionCaption2_}};
-    for (const auto& [text, position] : captions) {
-        if (text->isEmpty()) {
-            continue;
-        }
-        canvas.Font = font_;
-        canvas.BrushColor = backColor_;
-        const long long w = canvas.TextWidth(*text);
-        const long long h = font_.Height();
-        const long long y = position < BottomLeft ? area.T + 2LL : area.B - 4LL + h;
-        long long x = area.L + 4LL;
-        if (position % 3 == 1) {
-            x = (static_cast<long long>(area.R) + area.L - w) / 2;
-        } else if (position % 3 == 2) {
-            x = area.R - 4LL - w;
-        }
-        canvas.TextOut(Saturate(x), Saturate(y), *text);
-    }
-}
-
-void TGraphXY::DrawTraces(TCanvas& canvas) {
-    const Mapping mapping = MappingOf(*this);
-    const bool mappable = mapping.spanX != 0 && mapping.spanY != 0;
+    // A trace's next PlotPoint continues from the pixel of its last point; a trace with
+    // nothing on screen, or whose last point has no pixel, starts a new run.
     for (int i = 0; i < nbTrace_; ++i) {
         const std::vector<TTracePoint>& points = traces_[i]->Points;
-        if (!mappable || points.empty()) {
-            // Nothing of this trace is on screen: its next PlotPoint starts a new run.
-            noPreviousPixel_[i] = true;
-            continue;
-        }
-        canvas.Pen = TPen{traceColors_[i], traceWidths_[i], TPenStyle::Solid};
         int px = 0;
         int py = 0;
-        for (std::size_t n = 0; n < points.size(); ++n) {
-            const int previousX = px;
-            const int previousY = py;
-            mapping.MapX(points[n].X, px);
-            mapping.MapY(points[n].Y, py);
-            if (n > 0 && mapping.area.Holds(previousX, previousY)) {
-                canvas.LineTo(px, py);
-            } else {
-                canvas.MoveTo(px, py);
-            }
+        if (points.empty() || !mapping.X.Map(points.back().X, px) ||
+            !mapping.Y.Map(points.back().Y, py)) {
+            noPreviousPixel_[i] = true;
+            continue;
         }
         lastPixels_[i] = TPixelPos{static_cast<double>(px), static_cast<double>(py)};
         noPreviousPixel_[i] = false;
     }
+    composePending_ = true;
+}
+
+void TGraphXY::ComposePending() const {
+    if (composePending_) {
+        Compose();
+    }
+}
+
+const QImage& TGraphXY::Background(const TBackgroundSpec& spec) const {
+    if (background_.isNull() || spec != backgroundSpec_) {
+        background_ = QImage(spec.Width, spec.Height, QImage::Format_RGB32);
+        background_.fill(ToQColor(spec.BackColor));
+        TCanvas canvas(&background_);
+        DrawBackground(spec, canvas);
+        backgroundSpec_ = spec;
+    }
+    return background_;
+}
+
+// The picture of the last paint: the background copied in, then every point of every trace
+// that the paint saw, joined by the rule of PlotPoint. Composed on the surface itself, without
+// its right-most column and bottom row, which a paint leaves as they were.
+void TGraphXY::Compose() const {
+    EnsureSurface();
+    composePending_ = false;
+    const TBackgroundSpec& spec = painted_.Spec;
+    const int w = surface_.width();
+    const int h = surface_.height();
+    if (spec.Width != w || spec.Height != h || w <= 1 || h <= 1) {
+        return;
+    }
+    const QImage& background = Background(spec);
+    for (int y = 0; y < h - 1; ++y) {
+        std::memcpy(surface_.scanLine(y), background.constScanLine(y),
+                    static_cast<std::size_t>(w - 1) * sizeof(QRgb));
+    }
+
+    TRasterSurface target(&surface_);
+    target.SetClip(QRect(0, 0, w - 1, h - 1));
+    const Mapping mapping = MappingOf(spec);
+    if (mapping.Valid()) {
+        for (int i = 0; i < painted_.NbTrace && i < nbTrace_; ++i) {
+            const std::vector<TTracePoint>& points = traces_[i]->Points;
+            const std::size_t count = std::min(painted_.Points[i], points.size());
+            const TPen pen{traceColors_[i], traceWidths_[i], TPenStyle::Solid};
+            TAxisCursor xs(mapping.X);
+            TAxisCursor ys(mapping.Y);
+            bool previous = false;
+            int px = 0;
+            int py = 0;
+            for (std::size_t n = 0; n < count; ++n) {
+                int x = 0;
+                int y = 0;
+                if (!xs.Map(points[n].X, x) || !ys.Map(points[n].Y, y)) {
+                    previous = false; // no pixel: the next point starts a new run
+                    continue;
+                }
+                if (previous) {
+                    // A point on the pixel of its predecessor adds nothing.
+                    if (x == px && y == py) {
+                        continue;
+                    }
+                    if (mapping.Area.Holds(px, py)) {
+                        target.Line(QPoint(px, py), QPoint(x, y), pen);
+                    }
+                }
+                px = x;
+                py = y;
+                previous = true;
+            }
+        }
+    }
+    ++rebuildCount_;
 }
 
 void TGraphXY::paintEvent(QPaintEvent* event) {
-    if (stale_ || surface_.size() != size()) {
-        Rebuild();
+    EnsureSurface();
+    if (stale_) {
+        PaintState();
+        Compose();
+    } else {
+        ComposePending();
     }
     QPainter painter(this);
     painter.drawImage(event->rect(), surface_, event->rect());

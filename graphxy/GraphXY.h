@@ -2,6 +2,8 @@
 
 #include "common/Color.h"
 #include "graphxy/Canvas.h"
+#include "graphxy/ChartBackground.h"
+#include "graphxy/RasterSurface.h"
 
 #include <QImage>
 #include <QString>
@@ -10,17 +12,6 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-// Where a caption stands: values 0..2 are the top row, 3..5 the bottom row; the value
-// modulo 3 is the column (left, centre, right).
-enum TPositionCaption : std::uint8_t {
-    TopLeft = 0,
-    TopCenter = 1,
-    TopRight = 2,
-    BottomLeft = 3,
-    BottomCenter = 4,
-    BottomRight = 5,
-};
 
 enum class TAlign { None, Top, Bottom, Left, Right, Client };
 
@@ -49,6 +40,12 @@ struct TPixelPos {
 // rebuilds it whole from the stored data; PlotPoint() and callers drawing on Canvas()
 // add to it; paintEvent() only copies it to the screen, so what is drawn between two
 // rebuilds (a new segment, a label) stays until the next rebuild.
+//
+// A rebuild copies in the frame, grid, axes, scale and captions from a picture kept until a
+// property that shapes them changes, then draws the traces. A chart in a window that is not
+// shown yet takes each paint at once as far as its users can tell (LastPixels, what
+// PlotPoint continues from, the picture it will show) but composes that picture only when it
+// is first needed: a window setting up its charts property after property composes each once.
 class TGraphXY : public QWidget {
     Q_OBJECT
 public:
@@ -61,9 +58,14 @@ public:
     // current size first, so drawing on it never lands on a surface of an old size).
     TCanvas& Canvas() {
         EnsureSurface();
+        ComposePending();
         return canvas_;
     }
-    const QImage& Surface() const { return surface_; }
+    const QImage& Surface() const {
+        EnsureSurface();
+        ComposePending();
+        return surface_;
+    }
 
     // Published properties. Assigning a value equal to the stored one does nothing;
     // a new value is stored and the control repaints at once (exceptions noted).
@@ -144,7 +146,8 @@ public:
     void ClearTrace(int i);
 
     // Data-to-pixel mapping shared by PlotPoint and the paint. Returns false (and leaves
-    // the pixel alone) when the data span of that axis is 0.
+    // the pixel alone) when the data span of that axis is 0 or the value is not finite: such
+    // a point is kept but has no pixel, so no segment reaches it or leaves it.
     bool MapX(double x, int& px) const;
     bool MapY(double y, int& py) const;
 
@@ -156,8 +159,11 @@ public:
     // Invalidation: the surface is rebuilt at the next paint cycle.
     void Invalidate();
 
-    // How many times the surface has been rebuilt (for tests and measurements).
+    // How many times the chart has been painted (for tests and measurements), and how many
+    // times its picture was actually composed: a chart not shown yet composes once for
+    // several paints.
     long PaintCount() const { return paintCount_; }
+    long RebuildCount() const { return rebuildCount_; }
 
 signals:
     void MouseDown(int x, int y);
@@ -174,19 +180,33 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void EnsureSurface();
-    // Paint() without asking Qt to show the result (paintEvent shows it itself).
-    void Rebuild();
-    void DrawGrid(TCanvas& canvas) const;
-    void DrawCross(TCanvas& canvas) const;
-    void DrawScale(TCanvas& canvas) const;
-    void DrawCaptions(TCanvas& canvas) const;
-    void DrawTraces(TCanvas& canvas);
+    // What a paint shows: the properties and the points of each trace at that moment.
+    struct PaintedState {
+        TBackgroundSpec Spec;
+        int NbTrace = 0;
+        std::array<std::size_t, TraceSlots> Points{};
+    };
 
-    QImage surface_;
+    TBackgroundSpec SpecNow() const;
+    bool ComposesLater() const;
+    void EnsureSurface() const;
+    // The paint as the chart's users see it: LastPixels and what PlotPoint continues from.
+    void PaintState();
+    // The picture of the last paint, composed now if it was put off.
+    void ComposePending() const;
+    void Compose() const;
+    const QImage& Background(const TBackgroundSpec& spec) const;
+
+    mutable QImage surface_;
+    mutable TRasterSurface raster_;
     TCanvas canvas_;
-    bool stale_ = true;
+    mutable bool stale_ = true;
+    mutable bool composePending_ = false;
+    PaintedState painted_;
+    mutable QImage background_;
+    mutable TBackgroundSpec backgroundSpec_;
     long paintCount_ = 0;
+    mutable long rebuildCount_ = 0;
 
     TAlign align_ = TAlign::None;
     TColor backColor_ = clNavy;

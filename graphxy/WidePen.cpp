@@ -1,0 +1,131 @@
+#include "graphxy/WidePen.h"
+
+#include <QLineF>
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// A shape is kept only when its scratch picture stays small.
+constexpr long long MaxScratchPixels = 1LL << 22;
+
+long long KeyOf(int dx, int dy, int width) {
+    return (static_cast<long long>(static_cast<std::uint16_t>(dx)) << 32) |
+           (static_cast<long long>(static_cast<std::uint16_t>(dy)) << 16) |
+           static_cast<std::uint16_t>(width);
+}
+
+QPen WidePen(int width, QRgb color) {
+    return QPen(QColor::fromRgb(color), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+// Qt samples aliased shapes at pixel centres: the pen is centred on the pixels that a
+// one-pixel line covers, so a wide line stands symmetrically around it.
+void StrokeLine(QPainter& painter, QPointF a, QPointF b, int width, QRgb color) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.translate(0.5, 0.5);
+    painter.setPen(WidePen(width, color));
+    painter.drawLine(QLineF(a, b));
+}
+
+std::vector<TSpan> Rasterise(int dx, int dy, int width) {
+    const int margin = width + 2;
+    const int originX = margin - std::min(dx, 0);
+    const int originY = margin - std::min(dy, 0);
+    QImage scratch(std::abs(dx) + 2 * margin + 1, std::abs(dy) + 2 * margin + 1,
+                   QImage::Format_RGB32);
+    scratch.fill(Qt::white);
+    {
+        QPainter painter(&scratch);
+        StrokeLine(painter, QPointF(originX, originY), QPointF(originX + dx, originY + dy), width,
+                   qRgb(0, 0, 0));
+    }
+    std::vector<TSpan> spans;
+    const QRgb ink = qRgb(0, 0, 0);
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        int x = 0;
+        while (x < scratch.width()) {
+            if (row[x] != ink) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < scratch.width() && row[x] == ink) {
+                ++x;
+            }
+            spans.push_back({y - originY, start - originX, x - 1 - originX});
+        }
+    }
+    return spans;
+}
+
+// Cuts the segment a-b to the box (Liang-Barsky); false when nothing of it lies inside.
+bool ClipSegment(QPointF& a, QPointF& b, const QRectF& box) {
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(),
+                         box.bottom() - a.y()};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0) {
+                return false;
+            }
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0.0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+    }
+    if (t0 > t1) {
+        return false;
+    }
+    const QPointF start = a;
+    a = start + QPointF(dx * t0, dy * t0);
+    b = start + QPointF(dx * t1, dy * t1);
+    return true;
+}
+
+} // namespace
+
+const std::vector<TSpan>* TWideLineShapes::Spans(int dx, int dy, int width) {
+    if (width <= 2 || width > 0x7FFF || std::abs(dx) > 0x7FFF || std::abs(dy) > 0x7FFF) {
+        return nullptr;
+    }
+    const long long margin = 2LL * width + 5;
+    if ((std::abs(dx) + margin) * (std::abs(dy) + margin) > MaxScratchPixels) {
+        return nullptr;
+    }
+    const long long key = KeyOf(dx, dy, width);
+    const auto found = shapes_.find(key);
+    if (found != shapes_.end()) {
+        return &found->second;
+    }
+    if (shapes_.size() >= MaxShapes) {
+        shapes_.clear();
+    }
+    return &shapes_.emplace(key, Rasterise(dx, dy, width)).first->second;
+}
+
+TWideLineShapes& WideLineShapes() {
+    static TWideLineShapes shapes;
+    return shapes;
+}
+
+void DrawWideLineInPlace(QImage& image, const QRect& clip, QPointF a, QPointF b, int width,
+                         QRgb color) {
+    const double reach = width;
+    if (!ClipSegment(a, b, QRectF(image.rect()).adjusted(-reach, -reach, reach, reach))) {
+        return;
+    }
+    QPainter painter(&image);
+    painter.setClipRect(clip);
+    StrokeLine(painter, a, b, width, color);
+}

@@ -4,6 +4,9 @@
 #include "graphxy/Mapping.h"
 
 #include <QMouseEvent>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -60,6 +63,30 @@ Mapping MappingOf(const TBackgroundSpec& s) {
                          static_cast<long long>(s.NbXDiv) * s.EchX, s.XMin),
             TAxisMapping(area.B, -1, static_cast<long long>(area.B) - area.T,
                          static_cast<long long>(s.NbYDiv) * s.EchY, s.YMin)};
+}
+
+// The first point from `from` on that does not surely land on the pixels the cursors hold.
+const TTracePoint* SkipWithin(const TTracePoint* from, const TTracePoint* end,
+                              const TAxisCursor& xs, const TAxisCursor& ys) {
+#ifdef __SSE2__
+    static_assert(sizeof(TTracePoint) == 2 * sizeof(double), "X and Y side by side");
+    // Both coordinates of a point compared at once (a NaN compares false).
+    const __m128d low = _mm_set_pd(ys.Low(), xs.Low());
+    const __m128d high = _mm_set_pd(ys.High(), xs.High());
+    while (from != end) {
+        const __m128d point = _mm_loadu_pd(&from->X);
+        const __m128d inside = _mm_and_pd(_mm_cmple_pd(low, point), _mm_cmple_pd(point, high));
+        if (_mm_movemask_pd(inside) != 3) {
+            break;
+        }
+        ++from;
+    }
+#else
+    while (from != end && xs.Holds(from->X) && ys.Holds(from->Y)) {
+        ++from;
+    }
+#endif
+    return from;
 }
 
 } // namespace
@@ -470,7 +497,17 @@ void TGraphXY::Compose() const {
             bool previous = false;
             int px = 0;
             int py = 0;
+            const TTracePoint* const first = points.data();
             for (std::size_t n = 0; n < count; ++n) {
+                if (previous) {
+                    // Where points crowd, most land on the pixel of their predecessor: they
+                    // add nothing, and two interval tests per point tell so.
+                    n = static_cast<std::size_t>(SkipWithin(first + n, first + count, xs, ys) -
+                                                 first);
+                    if (n == count) {
+                        break;
+                    }
+                }
                 int x = 0;
                 int y = 0;
                 if (!xs.Map(points[n].X, x) || !ys.Map(points[n].Y, y)) {

@@ -7,27 +7,12 @@
 #include <cstdlib>
 #include <limits>
 
-namespace {
-
-int Saturate(long long v) {
-    return static_cast<int>(
-        std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-// Quotients up to this size are well inside the int range and exact in a double.
-constexpr double FastLimit = 1073741824.0; // 2^30
-
-} // namespace
-
 TAxisMapping::TAxisMapping(long long origin, int direction, long long pixelSpan, long long dataSpan,
                            int vMin)
     : origin_(origin), direction_(direction), pixelSpan_(pixelSpan), dataSpan_(dataSpan),
       vMin_(vMin), pixelSpanD_(static_cast<double>(pixelSpan)),
-      dataSpanD_(dataSpan != 0 ? static_cast<double>(dataSpan) : 1.0) {}
-
-int TAxisMapping::PixelOf(long long offset) const {
-    return Saturate(origin_ + direction_ * offset);
-}
+      dataSpanD_(dataSpan != 0 ? static_cast<double>(dataSpan) : 1.0),
+      ratio_(pixelSpanD_ / dataSpanD_) {}
 
 bool TAxisMapping::MapExtended(double v, int& pixel) const {
     if (dataSpan_ == 0 || !std::isfinite(v)) {
@@ -37,24 +22,6 @@ bool TAxisMapping::MapExtended(double v, int& pixel) const {
         (static_cast<long double>(v) - vMin_) * pixelSpan_ / static_cast<long double>(dataSpan_);
     pixel = PixelOf(Round(q));
     return true;
-}
-
-bool TAxisMapping::Map(double v, int& pixel) const {
-    if (dataSpan_ == 0 || !std::isfinite(v)) {
-        return false;
-    }
-    const double q = (v - vMin_) * pixelSpanD_ / dataSpanD_;
-    if (std::fabs(q) < FastLimit) {
-        // Four roundings at most part the double quotient from the exact one, three in the
-        // last place of 64 bits the 80-bit one: 2^-48 of the quotient is a wide margin.
-        const double floor = std::floor(q);
-        const double margin = std::fabs(q) * 0x1p-48 + 0x1p-900;
-        if (std::fabs(q - floor - 0.5) > margin) {
-            pixel = PixelOf(static_cast<long long>(q - floor > 0.5 ? floor + 1 : floor));
-            return true;
-        }
-    }
-    return MapExtended(v, pixel);
 }
 
 bool TAxisMapping::IntervalGuess(int pixel, double& low, double& high) const {
@@ -80,17 +47,16 @@ bool TAxisMapping::IntervalGuess(int pixel, double& low, double& high) const {
     return std::isfinite(low) && std::isfinite(high);
 }
 
-bool TAxisCursor::Map(double v, int& pixel) {
-    if (v >= low_ && v <= high_) {
-        pixel = pixel_;
-        return true;
-    }
-    int mapped = 0;
-    if (!mapping_.Map(v, mapped)) {
+bool TAxisCursor::MapAfresh(double v, int& pixel) {
+    int mapped = pixel_;
+    if (!(havePixel_ && v == last_) && !mapping_.Map(v, mapped)) {
         havePixel_ = false;
         return false;
     }
-    if (havePixel_ && mapped == pixel_) {
+    // Learning an interval pays only where points crowd: after two values in a row have
+    // landed on the pixel of their predecessor.
+    repeats_ = havePixel_ && mapped == pixel_ ? repeats_ + 1 : 0;
+    if (repeats_ >= 1) {
         LearnInterval(v, mapped);
     } else {
         low_ = 1.0;
@@ -98,6 +64,7 @@ bool TAxisCursor::Map(double v, int& pixel) {
     }
     pixel_ = mapped;
     havePixel_ = true;
+    last_ = v;
     pixel = mapped;
     return true;
 }

@@ -25,7 +25,7 @@ bool HasDirectRows(const QImage& image) {
 }
 
 QRgb PixelOf(TColor c) {
-    return ToQColor(c).rgb();
+    return qRgb(ColorRed(c), ColorGreen(c), ColorBlue(c));
 }
 
 } // namespace
@@ -38,31 +38,24 @@ bool TRasterSurface::Ready() const {
 }
 
 QRect TRasterSurface::Bounds() const {
-    return clip_.isNull() ? image_->rect() : clip_.intersected(image_->rect());
-}
-
-void TRasterSurface::Put(int x, int y, QRgb value) {
-    if (direct_) {
-        auto* pixel = reinterpret_cast<QRgb*>(bits_ + y * stride_) + x;
-        if (*pixel == value) {
-            return;
-        }
-        *pixel = value;
-    } else {
-        if (image_->pixel(x, y) == value) {
-            return;
-        }
-        image_->setPixel(x, y, value);
+    const int right = image_->width() - 1;
+    const int bottom = image_->height() - 1;
+    if (clip_.isNull()) {
+        return QRect(QPoint(0, 0), QPoint(right, bottom));
     }
-    changedLeft_ = std::min(changedLeft_, x);
-    changedRight_ = std::max(changedRight_, x);
-    changedTop_ = std::min(changedTop_, y);
-    changedBottom_ = std::max(changedBottom_, y);
+    return QRect(QPoint(std::max(clip_.left(), 0), std::max(clip_.top(), 0)),
+                 QPoint(std::min(clip_.right(), right), std::min(clip_.bottom(), bottom)));
 }
 
 void TRasterSurface::Report(const QRect& r) {
     if (onChanged_ && !r.isEmpty()) {
         onChanged_(r);
+    }
+}
+
+void TRasterSurface::ReportChanges() {
+    if (tracking_) {
+        changed_.ForEachRect([this](const QRect& r) { Report(r); });
     }
 }
 
@@ -89,15 +82,20 @@ void TRasterSurface::FillRect(long long x1, long long y1, long long x2, long lon
     bits_ = image_->bits();
     stride_ = image_->bytesPerLine();
     direct_ = HasDirectRows(*image_);
-    changedLeft_ = changedTop_ = INT_MAX;
-    changedRight_ = changedBottom_ = -1;
+    tracking_ = static_cast<bool>(onChanged_);
+    changed_.Clear();
     const QRgb value = PixelOf(color);
     for (int y = top; y <= bottom; ++y) {
+        if (direct_ && !tracking_) {
+            std::fill_n(reinterpret_cast<QRgb*>(bits_ + y * stride_) + left, right - left + 1,
+                        value);
+            continue;
+        }
         for (int x = left; x <= right; ++x) {
             Put(x, y, value);
         }
     }
-    Report(QRect(QPoint(changedLeft_, changedTop_), QPoint(changedRight_, changedBottom_)));
+    ReportChanges();
 }
 
 void TRasterSurface::Line(QPoint from, QPoint to, const TPen& pen) {
@@ -107,17 +105,16 @@ void TRasterSurface::Line(QPoint from, QPoint to, const TPen& pen) {
     bits_ = image_->bits();
     stride_ = image_->bytesPerLine();
     direct_ = HasDirectRows(*image_);
-    changedLeft_ = changedTop_ = INT_MAX;
-    changedRight_ = changedBottom_ = -1;
+    tracking_ = static_cast<bool>(onChanged_);
+    changed_.Clear();
+    bounds_ = Bounds();
     const QRgb value = PixelOf(pen.Color);
     if (pen.Width <= 1) {
         ThinLine(from, to, value, pen.Style == TPenStyle::Dot);
     } else {
         WideLine(from, to, pen.Width, value);
     }
-    if (changedRight_ >= 0) {
-        Report(QRect(QPoint(changedLeft_, changedTop_), QPoint(changedRight_, changedBottom_)));
-    }
+    ReportChanges();
 }
 
 // One-pixel line from a (drawn) to b (not drawn), Bresenham's pixels: step i along the major
@@ -132,7 +129,7 @@ void TRasterSurface::ThinLine(QPoint a, QPoint b, QRgb value, bool dotted) {
     if (steps == 0) {
         return;
     }
-    const QRect bounds = Bounds();
+    const QRect& bounds = bounds_;
     const long long minorDelta = xMajor ? std::llabs(dy) : std::llabs(dx);
     const long long majorStart = xMajor ? a.x() : a.y();
     const long long minorStart = xMajor ? a.y() : a.x();
@@ -148,29 +145,62 @@ void TRasterSurface::ThinLine(QPoint a, QPoint b, QRgb value, bool dotted) {
     long long last = majorStep > 0 ? majorHigh - majorStart : majorStart - majorLow;
     first = std::max(first, 0LL);
     last = std::min(last, steps - 1);
+    if (first > last) {
+        return;
+    }
+    if (minorDelta == 0 && !dotted && direct_ && !tracking_) {
+        // A straight run along a row or a column, written without any per-pixel arithmetic.
+        if (minorStart < minorLow || minorStart > minorHigh) {
+            return;
+        }
+        const long long from = majorStart + majorStep * first;
+        const long long to = majorStart + majorStep * last;
+        const int low = static_cast<int>(std::min(from, to));
+        const int high = static_cast<int>(std::max(from, to));
+        const int fixed = static_cast<int>(minorStart);
+        if (xMajor) {
+            std::fill_n(reinterpret_cast<QRgb*>(bits_ + fixed * stride_) + low, high - low + 1,
+                        value);
+        } else {
+            uchar* row = bits_ + low * stride_ + static_cast<qsizetype>(fixed) * sizeof(QRgb);
+            for (int y = low; y <= high; ++y, row += stride_) {
+                *reinterpret_cast<QRgb*>(row) = value;
+            }
+        }
+        return;
+    }
+    // The minor offset of step i is floor((2 i minorDelta + steps) / (2 steps)), followed step
+    // by step as a quotient and remainder (the first one divided out in 128 bits, since
+    // 2 i minorDelta can exceed 64 bits for coordinates near the int limits).
+    long long offset = 0;
+    long long remainder = steps;
+    if (first > 0) {
+        const __int128 twoSteps = static_cast<__int128>(2) * steps;
+        const __int128 numerator = static_cast<__int128>(2) * first * minorDelta + steps;
+        offset = static_cast<long long>(numerator / twoSteps);
+        remainder = static_cast<long long>(numerator % twoSteps);
+    }
+    const long long twoStepsNarrow = 2 * steps;
+    const long long increment = 2 * minorDelta; // at most 2 steps: one carry per step at most
     for (long long i = first; i <= last; ++i) {
-        if (dotted && i % DotPeriod >= DotOn) {
-            continue;
+        if (!dotted || i % DotPeriod < DotOn) {
+            const long long minor = minorStart + minorStep * offset;
+            if (minor >= minorLow && minor <= minorHigh) {
+                const long long major = majorStart + majorStep * i;
+                Put(static_cast<int>(xMajor ? major : minor),
+                    static_cast<int>(xMajor ? minor : major), value);
+            }
         }
-        long long offset = 0;
-        if (minorDelta != 0) {
-            // 2 * i * minorDelta can exceed 64 bits for coordinates near the int limits.
-            offset = static_cast<long long>((static_cast<__int128>(2) * i * minorDelta + steps) /
-                                            (static_cast<__int128>(2) * steps));
+        remainder += increment;
+        if (remainder >= twoStepsNarrow) {
+            remainder -= twoStepsNarrow;
+            ++offset;
         }
-        const long long minor = minorStart + minorStep * offset;
-        if (minor < minorLow || minor > minorHigh) {
-            continue;
-        }
-        const long long major = majorStart + majorStep * i;
-        const int x = static_cast<int>(xMajor ? major : minor);
-        const int y = static_cast<int>(xMajor ? minor : major);
-        Put(x, y, value);
     }
 }
 
 void TRasterSurface::WideLine(QPoint from, QPoint to, int width, QRgb value) {
-    const QRect bounds = Bounds();
+    const QRect& bounds = bounds_;
     // A line that stays within reach of the image is written from its shape; one that goes
     // further is cut first, as Qt draws it in place.
     const long long reach = width;
@@ -192,11 +222,8 @@ void TRasterSurface::WideLine(QPoint from, QPoint to, int width, QRgb value) {
                                                               bounds.right())),
                          static_cast<int>(std::min<long long>(std::max(from.y(), to.y()) + grow,
                                                               bounds.bottom()))));
-        if (!box.isEmpty()) {
-            changedLeft_ = std::min(changedLeft_, box.left());
-            changedTop_ = std::min(changedTop_, box.top());
-            changedRight_ = std::max(changedRight_, box.right());
-            changedBottom_ = std::max(changedBottom_, box.bottom());
+        if (!box.isEmpty() && tracking_) {
+            changed_.AddBox(box);
         }
         return;
     }
@@ -207,6 +234,14 @@ void TRasterSurface::WideLine(QPoint from, QPoint to, int width, QRgb value) {
         }
         const int x0 = std::max(from.x() + span.X0, bounds.left());
         const int x1 = std::min(from.x() + span.X1, bounds.right());
+        if (x0 > x1) {
+            continue;
+        }
+        if (direct_ && !tracking_) {
+            // Nobody watches the changes: the row is simply filled.
+            std::fill_n(reinterpret_cast<QRgb*>(bits_ + y * stride_) + x0, x1 - x0 + 1, value);
+            continue;
+        }
         for (int x = x0; x <= x1; ++x) {
             Put(x, y, value);
         }

@@ -1,18 +1,20 @@
 #pragma once
 
+#include "graphxy/ChangedRows.h"
 #include "graphxy/FontCache.h"
 #include "graphxy/Surface.h"
 
 #include <QImage>
 #include <QRect>
+#include <algorithm>
 #include <functional>
 
 // The 1x surface: a QImage drawn pixel for pixel with the canvas conventions the charts were
 // designed with. Fills, one-pixel lines and wide lines are written straight into the image's
 // rows; only texts go through a QPainter.
 //
-// After each operation the box of the pixels it changed is reported (a pixel written with
-// the value it already had does not count), so that a widget showing the image asks the
+// After each operation the pixels it changed are reported as a few rectangles (a pixel written
+// with the value it already had does not count), so that a widget showing the image asks the
 // screen to update just what changed, and consecutive updates do not overlap needlessly.
 class TRasterSurface : public TSurface {
 public:
@@ -36,11 +38,30 @@ public:
 private:
     bool Ready() const;
     QRect Bounds() const;
-    // Writes one pixel, keeping the box of the changed ones.
-    void Put(int x, int y, QRgb value);
+    // Writes one pixel, keeping the box of the changed ones when someone watches them.
+    void Put(int x, int y, QRgb value) {
+        if (direct_) {
+            auto* pixel = reinterpret_cast<QRgb*>(bits_ + y * stride_) + x;
+            if (!tracking_) {
+                *pixel = value;
+                return;
+            }
+            if (*pixel == value) {
+                return;
+            }
+            *pixel = value;
+        } else {
+            if (image_->pixel(x, y) == value) {
+                return;
+            }
+            image_->setPixel(x, y, value);
+        }
+        changed_.Add(x, y);
+    }
     void ThinLine(QPoint from, QPoint to, QRgb value, bool dotted);
     void WideLine(QPoint from, QPoint to, int width, QRgb value);
     void Report(const QRect& r);
+    void ReportChanges();
 
     QImage* image_;
     std::function<void(const QRect&)> onChanged_;
@@ -50,8 +71,7 @@ private:
     uchar* bits_ = nullptr;
     qsizetype stride_ = 0;
     bool direct_ = false;
-    int changedLeft_ = 0;
-    int changedTop_ = 0;
-    int changedRight_ = -1;
-    int changedBottom_ = -1;
+    bool tracking_ = false; // someone watches the changes
+    QRect bounds_;
+    TChangedRows changed_;
 };

@@ -104,14 +104,26 @@ const std::vector<TSpan>* TWideLineShapes::Spans(int dx, int dy, int width) {
         return nullptr;
     }
     const long long key = KeyOf(dx, dy, width);
+    Recent& recent =
+        recent_[static_cast<std::size_t>(
+                    static_cast<unsigned long long>(key) * 0x9E3779B97F4A7C15ULL >> 58) %
+                RecentSlots];
+    if (recent.Key == key) {
+        return recent.Spans;
+    }
     const auto found = shapes_.find(key);
     if (found != shapes_.end()) {
-        return &found->second;
+        recent = Recent{key, &found->second};
+        return recent.Spans;
     }
     if (shapes_.size() >= MaxShapes) {
         shapes_.clear();
+        for (Recent& r : recent_) {
+            r = Recent{};
+        }
     }
-    return &shapes_.emplace(key, Rasterise(dx, dy, width)).first->second;
+    recent = Recent{key, &shapes_.emplace(key, Rasterise(dx, dy, width)).first->second};
+    return recent.Spans;
 }
 
 TWideLineShapes& WideLineShapes() {

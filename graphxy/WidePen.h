@@ -34,6 +34,14 @@ public:
 
 private:
     std::unordered_map<long long, std::vector<TSpan>> shapes_;
+    // The last shapes asked for, by a hash of their key: a trace uses a handful of shapes
+    // over and over (a step across, an edge up, an edge down).
+    struct Recent {
+        long long Key = -1;
+        const std::vector<TSpan>* Spans = nullptr;
+    };
+    static constexpr std::size_t RecentSlots = 64;
+    Recent recent_[RecentSlots];
 };
 
 // The shapes shared by every chart of the program (pure data, user-interface thread only).

@@ -4,7 +4,9 @@
 #include "support/MainWindowChart.h"
 
 #include <QImage>
+#include <climits>
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -446,6 +448,185 @@ TEST(TGraphXYPaint, EmptyOrNegativeSizesPaintWithoutHarm) {
     chart.SetWidth(3);
     chart.Paint();
     EXPECT_EQ(chart.Surface().size(), QSize(3, 1));
+}
+
+// The axes are drawn with EpaisseurAxes: three pixels wide here, round-ended.
+TEST(TGraphXYPaint, AxesTakeTheirWidthFromEpaisseurAxes) {
+    TGraphXY chart;
+    UseMainWindowSettings(chart);
+    chart.SetEpaisseurAxes(3);
+    const QImage& s = chart.Surface();
+    for (int x : {50, 300, 600}) {
+        for (int y = 91; y <= 93; ++y) {
+            EXPECT_TRUE(Is(s, x, y, clBlack)) << x << "," << y;
+        }
+        EXPECT_TRUE(Is(s, x, 94, clWhite)) << x;
+        EXPECT_TRUE(Is(s, x, 90, clWhite)) << x;
+    }
+    for (int x = 4; x <= 6; ++x) {
+        EXPECT_TRUE(Is(s, x, 40, clBlack)) << x;
+    }
+    EXPECT_TRUE(Is(s, 7, 40, clWhite));
+    EXPECT_TRUE(Is(s, 3, 40, clWhite));
+}
+
+// Large ticks on the horizontal centre line: three pixels wide, at the inner division lines
+// only (none at the frame's left edge); small ticks are one pixel wide on their own.
+TEST(TGraphXYPaint, LargeTicksStandOnlyOnTheInnerDivisionLines) {
+    TGraphXY chart;
+    UseMainWindowSettings(chart, 4); // divisions at 5, 154, 304, 454, 604
+    chart.SetEchelle(false);
+    chart.SetGridColor(clRed);
+    chart.SetStyleGraphique(false);
+    chart.SetStyleOscillo(true);
+    const QImage& s = chart.Surface();
+    const int yc = 46;
+    for (int x : {154, 454}) { // 304 lies by the vertical centre line and its ticks
+        for (int dx = -1; dx <= 1; ++dx) {
+            EXPECT_TRUE(Is(s, x + dx, yc - 3, clRed)) << x + dx;
+        }
+        EXPECT_TRUE(Is(s, x - 2, yc - 3, clWhite)) << x;
+    }
+    EXPECT_TRUE(Is(s, 4, yc - 3, clWhite)); // no large tick on the left edge
+    EXPECT_TRUE(Is(s, 6, yc - 3, clWhite));
+    // A small tick (a fifth of a division: 5 + 30 = 35) is one pixel wide.
+    EXPECT_TRUE(Is(s, 35, yc - 3, clRed));
+    EXPECT_TRUE(Is(s, 34, yc - 3, clWhite));
+    EXPECT_TRUE(Is(s, 36, yc - 3, clWhite));
+}
+
+// Ticks on the vertical centre line are one pixel high whatever the axes' width, and, as
+// one-pixel lines, stop one pixel before their right end (xc + 4).
+TEST(TGraphXYPaint, VerticalCentreLineTicksHaveTheirOwnPen) {
+    TGraphXY chart;
+    UseMainWindowSettings(chart);
+    chart.SetEchelle(false);
+    chart.SetEpaisseurAxes(3);
+    chart.SetStyleOscillo(true);
+    const QImage& s = chart.Surface();
+    const int xc = 5 + 300; // L + Round(599 / 2)
+    // With 10 divisions of 9.2 pixels, the first small tick is at Round(1.84) = 2.
+    const int y = 2;
+    for (int x = xc - 4; x <= xc + 3; ++x) {
+        EXPECT_TRUE(Is(s, x, y, clBlack)) << x;
+    }
+    EXPECT_TRUE(Is(s, xc + 4, y, clWhite));
+    EXPECT_TRUE(Is(s, xc - 3, y + 1, clWhite)); // one pixel high
+    EXPECT_TRUE(Is(s, xc - 3, y - 1, clWhite));
+}
+
+TEST(TGraphXYPaint, CaptionsLieUnderTheTraces) {
+    TGraphXY chart;
+    UseLabelledSettings(chart);
+    chart.SetCaption(QStringLiteral("SDA Esclave"));
+    chart.SetTraceColor(0, clRed);
+    chart.SetTraceWidth(0, 4);
+    // A trace along the caption's row (T + 2 .. T + 15, from L + 4): y = 160 - 112 = 48.
+    chart.AddPoint(0, -50, 86);
+    chart.AddPoint(0, 50, 86);
+    chart.Repaint();
+    const QImage& s = chart.Surface();
+    int red = 0;
+    for (int x = 44; x <= 100; ++x) {
+        red += Is(s, x, 48, clRed) ? 1 : 0;
+    }
+    EXPECT_EQ(red, 57);
+}
+
+// A segment leaves a previous pixel on the frame (x = R) but not one just outside (R + 1).
+TEST(TGraphXYPaint, ASegmentStartsFromRButNotFromRPlus1) {
+    for (const auto& [startX, draws] : {std::pair{440.0, true}, std::pair{441.0, false}}) {
+        TGraphXY chart;
+        UseMainWindowSettings(chart); // X = 440 maps to R = 604, 441 to 605
+        chart.AddPoint(0, startX, 45);
+        chart.AddPoint(0, 300, 45);
+        chart.Repaint();
+        EXPECT_EQ(Is(chart.Surface(), 500, 51, clRed), draws) << startX;
+    }
+}
+
+TEST(TGraphXYPaint, VerticalGridLinesStopBeforeRowB) {
+    TGraphXY chart;
+    UseMainWindowSettings(chart, 4);
+    chart.SetStyleGraphique(false);
+    chart.SetGridColor(clRed);
+    const QImage& s = chart.Surface();
+    // The dotted line at x = 154 runs from T: three pixels on, three off, up to B - 1.
+    for (int y = 1; y < 92; ++y) {
+        EXPECT_EQ(Is(s, 154, y, clRed), y % 6 < 3 || y == 91) << y; // row 91: the frame
+    }
+    EXPECT_TRUE(Is(s, 154, 92, clWhite));
+}
+
+// Wide pens end round: the corner a square end would fill stays empty.
+TEST(TGraphXYPaint, WidePensHaveRoundEnds) {
+    TGraphXY chart;
+    UseMainWindowSettings(chart);
+    chart.SetTraceWidth(0, 5);
+    chart.AddPoint(0, 100, 45); // (141, 51)
+    chart.AddPoint(0, 200, 45); // (277, 51)
+    chart.Repaint();
+    const QImage& s = chart.Surface();
+    EXPECT_TRUE(Is(s, 139, 51, clRed)); // the end reaches 2 pixels beyond the point
+    EXPECT_TRUE(Is(s, 141, 49, clRed));
+    EXPECT_FALSE(Is(s, 139, 49, clRed)); // but not into the corner
+    EXPECT_FALSE(Is(s, 279, 53, clRed));
+}
+
+// A point without a finite coordinate is kept but has no pixel: no segment reaches or leaves
+// it, at once or at a repaint, and the trace takes up again from the next point.
+TEST(TGraphXYPaint, PointsWithoutAFiniteCoordinateDrawNothing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const auto& [x, y] : {std::pair{nan, 45.0}, std::pair{100.0, inf}, std::pair{-inf, nan}}) {
+        TGraphXY chart;
+        UseMainWindowSettings(chart);
+        chart.PlotPoint(0, 40, 45);
+        chart.PlotPoint(0, 80, 45);
+        const TPixelPos before = chart.LastPixels(0);
+        const int drawn = CountOf(chart.Surface(), clRed);
+        chart.PlotPoint(0, x, y);
+        EXPECT_EQ(CountOf(chart.Surface(), clRed), drawn);
+        EXPECT_EQ(chart.LastPixels(0).X, before.X);
+        chart.PlotPoint(0, 120, 45); // a new run: nothing joins it to the point before
+        EXPECT_EQ(CountOf(chart.Surface(), clRed), drawn);
+        chart.PlotPoint(0, 160, 45);
+        EXPECT_GT(CountOf(chart.Surface(), clRed), drawn);
+        EXPECT_EQ(chart.Traces(0)->Points.size(), 5u);
+
+        // A repaint draws the same two runs.
+        const QImage plotted = chart.Surface().copy();
+        chart.Repaint();
+        EXPECT_TRUE(chart.Surface() == plotted);
+        EXPECT_EQ(chart.LastPixels(0).X, 223); // 5 + Round(160 * 599 / 440)
+    }
+}
+
+// Margins, scales and counts at the int limits, with the scale and captions on: the paint
+// saturates every position (the sanitizers of CI watch for overflows) and draws what fits.
+TEST(TGraphXYPaint, ExtremePropertyValuesPaintWithoutOverflow) {
+    const int extremes[] = {INT_MIN, INT_MIN + 1, -1, 0, 1, INT_MAX - 1, INT_MAX};
+    for (int value : extremes) {
+        TGraphXY chart;
+        chart.SetCaption(QStringLiteral("Caption"));
+        chart.SetCaption2(QStringLiteral("Caption2"));
+        chart.SetStyleOscillo(true);
+        chart.SetStyleGraphique(true);
+        chart.AddPoint(0, 0, 0);
+        chart.AddPoint(0, 1e300, -1e300);
+        for (auto set :
+             {&TGraphXY::SetMargeGauche, &TGraphXY::SetMargeDroite, &TGraphXY::SetMargeHaute,
+              &TGraphXY::SetMargeBasse, &TGraphXY::SetXMin, &TGraphXY::SetYMin, &TGraphXY::SetEchX,
+              &TGraphXY::SetNbXDiv, &TGraphXY::SetNbYDiv}) {
+            (chart.*set)(value);
+            EXPECT_EQ(chart.Surface().size(), QSize(320, 320)) << value;
+        }
+        TCanvas& canvas = chart.Canvas();
+        canvas.TextOut(value, value, QStringLiteral("ACK"));
+        canvas.TextOut(value, 10, QStringLiteral("ACK"));
+        canvas.MoveTo(value, -value);
+        canvas.LineTo(-value, value);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // TGraphXY as a widget: its persistent surface between rebuilds, what it asks Qt to repaint,
 // resizing, and the mouse signals.
 #include "graphxy/GraphXY.h"
+#include "support/MainWindowChart.h"
 #include "support/Settle.h"
 
 #include <QCoreApplication>
@@ -116,6 +117,53 @@ TEST(TGraphXYSurface, CanvasDrawingUpdatesOnlyTheTouchedPart) {
     chart.removeEventFilter(&recorder);
 }
 
+// A waveform drawn sample by sample with a wide pen: each sample asks the screen to update
+// just the pixels it changed, so the updates of consecutive samples never overlap (the X
+// display would otherwise wait for the previous update to reach the server).
+TEST(TGraphXYSurface, ConsecutiveSamplesUpdateDisjointRegions) {
+    TGraphXY chart;
+    chart.SetBackColor(clWhite);
+    chart.SetXMin(0);
+    chart.SetYMin(0);
+    chart.SetTraceColor(0, clRed);
+    chart.SetTraceWidth(0, 3);
+    ShowAndSettle(chart);
+    class RegionRecorder : public QObject {
+    public:
+        std::vector<QRegion> regions;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) {
+                regions.push_back(static_cast<QPaintEvent*>(event)->region());
+            }
+            return false;
+        }
+    } recorder;
+    chart.installEventFilter(&recorder);
+    std::vector<QRegion> perSample;
+    for (int sample = 0; sample < 120; ++sample) {
+        const double level = (sample / 40) % 2 == 0 ? 0 : 300;
+        chart.PlotPoint(0, sample * 4, level); // about one pixel per sample
+        if (sample % 40 == 0 && sample > 0) {
+            chart.PlotPoint(0, sample * 4, 300 - level); // the edge, as a tick draws it
+        }
+        Settle();
+        QRegion region;
+        for (const QRegion& r : recorder.regions) {
+            region += r;
+        }
+        recorder.regions.clear();
+        perSample.push_back(region);
+    }
+    chart.removeEventFilter(&recorder);
+    for (std::size_t n = 2; n < perSample.size(); ++n) {
+        EXPECT_FALSE(perSample[n].isEmpty()) << n;
+        EXPECT_TRUE(perSample[n].intersected(perSample[n - 1]).isEmpty())
+            << "samples " << n - 1 << " and " << n;
+    }
+}
+
 TEST(TGraphXYSurface, TheChartsOwnUpdatesNeverRepaintItsParent) {
     CountingParent parent;
     parent.resize(400, 400);
@@ -155,6 +203,44 @@ TEST(TGraphXYSurface, ResizingRemakesTheSurfaceAndRebuildsItAtTheNextPaint) {
     Settle();
     EXPECT_EQ(chart.Surface().size(), QSize(150, 120));
     EXPECT_EQ(chart.PaintCount(), shown + 1);
+}
+
+// A chart in a window that is not shown yet (a window being built sets property after
+// property): each paint counts at once for its users (LastPixels, what PlotPoint continues
+// from) but the picture is composed only when first needed, and then it is the picture the
+// last paint would have drawn at once.
+TEST(TGraphXYSurface, AChartInAWindowNotShownComposesOnlyWhenNeeded) {
+    QWidget window;
+    window.resize(640, 120);
+    auto* chart = new TGraphXY(&window);
+    TGraphXY alone; // a chart on its own composes at each paint
+    for (TGraphXY* c : {chart, &alone}) {
+        UseMainWindowSettings(*c);
+        c->SetTraceWidth(0, 3);
+        c->AddPoint(0, 0, 0);
+        c->AddPoint(0, 40, 90);
+        c->Repaint();
+    }
+    EXPECT_EQ(chart->RebuildCount(), 0);
+    EXPECT_EQ(chart->PaintCount(), alone.PaintCount());
+    EXPECT_EQ(chart->LastPixels(0).X, alone.LastPixels(0).X);
+    EXPECT_EQ(chart->LastPixels(0).Y, alone.LastPixels(0).Y);
+
+    // Points added after the paint are not in its picture, and a trace cleared after it
+    // still shows there, as with a picture composed at once.
+    for (TGraphXY* c : {chart, &alone}) {
+        c->AddPoint(0, 80, 0);
+        c->ClearTrace(0);
+        c->AddPoint(0, 200, 45);
+    }
+    ShowAndSettle(window);
+    EXPECT_EQ(chart->RebuildCount(), 1);
+    EXPECT_TRUE(chart->Surface() == alone.Surface());
+
+    // PlotPoint continues from the same pixel on both.
+    chart->PlotPoint(0, 120, 45);
+    alone.PlotPoint(0, 120, 45);
+    EXPECT_TRUE(chart->Surface() == alone.Surface());
 }
 
 TEST(TGraphXYSignals, MouseEventsAreRepublished) {

@@ -187,6 +187,19 @@ TEST_F(MainWindow, FirstPaintDrawsNoDataLaneAndArmsTheLabelTimer) {
     EXPECT_TRUE(main->timer_SDAE->isActive());
 }
 
+// The window sets up its charts property after property; each composes its picture once,
+// when the window is first shown, not once per property.
+TEST_F(MainWindow, ChartsComposeTheirPictureOnceWhenFirstShown) {
+    for (TGraphXY* chart : {main->_donnees, main->SCL, main->SDAM, main->SDAE, main->SDAR}) {
+        EXPECT_GT(chart->PaintCount(), 5);
+        EXPECT_EQ(chart->RebuildCount(), 0);
+    }
+    ShowMain();
+    for (TGraphXY* chart : {main->_donnees, main->SCL, main->SDAM, main->SDAE, main->SDAR}) {
+        EXPECT_EQ(chart->RebuildCount(), 1);
+    }
+}
+
 TEST_F(MainWindow, LockingTouchesExactlyTheNineCommandControls) {
     const QSet<QString> locked{"GroupBox3", "GroupBox4", "GroupBox5", "GroupBox6", "Button1",
                                "Button3",   "button7",   "Button8",   "Button9"};

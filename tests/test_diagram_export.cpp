@@ -11,8 +11,10 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFileDialog>
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
@@ -201,6 +203,29 @@ TEST_F(DiagramExportTest, ShortcutsOpenTheDialogsEvenFromAnEntryField) {
                                                 "Signaux pour WaveDrom WaveJSON (*.json)"}));
     EXPECT_EQ(main->octet->text(), "101");
     EXPECT_TRUE(Files().isEmpty());
+}
+
+TEST_F(DiagramExportTest, TheFileDialogGivesTheSelectedFiltersExtension) {
+    SetFileChooser({}); // the program's own dialog
+    QString title;
+    QStringList filters;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        // The user picks the second format, types a name without extension and saves.
+        auto* formats = dialog->findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_NE(formats, nullptr);
+        QTest::keyClick(formats, Qt::Key_Down);
+        dialog->selectFile(dir.filePath("cours"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    SaveImage()->trigger();
+    EXPECT_EQ(title, "Enregistrer l'image du chronogramme");
+    EXPECT_EQ(filters, (QStringList{"Image PNG (*.png)", "Image vectorielle SVG (*.svg)",
+                                    "Document PDF (*.pdf)"}));
+    EXPECT_EQ(Files(), QStringList{"cours.svg"});
 }
 
 TEST_F(DiagramExportTest, ThePngIsTheClipboardPicture) {

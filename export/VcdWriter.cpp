@@ -41,8 +41,8 @@ std::string WriteVcd(const RunSignals& run) {
 
     std::ostringstream out;
     out << "$version Trameline " TRAMELINE_VERSION " $end\n"
-        << "$comment I2C bus, 100 kHz: SCL, SDA (resulting line), SDA as the master and as the"
-           " slave drive it $end\n"
+        << "$comment Bus I2C à 100 kHz : SCL, SDA (la ligne résultante), SDA_maitre et "
+           "SDA_esclave (SDA tenue par le maître et par l'esclave) $end\n"
         << "$timescale 1 ns $end\n"
         << "$scope module i2c $end\n";
     for (const Wire& wire : wires) {

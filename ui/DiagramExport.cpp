@@ -43,7 +43,8 @@ const FileKind& SignalFiles() {
 // The menu's actions and what keeps them in step with the window.
 class DiagramExport : public QObject {
 public:
-    explicit DiagramExport(TForm1& window) : QObject(&window), window_(window) {
+    explicit DiagramExport(TForm1& window)
+        : QObject(&window), window_(window), copyButton_(window.Button8) {
         saveImage_ = MakeAction(QStringLiteral("Enregistrer l'image…"),
                                 QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save(ImageFiles()); });
         exportSignals_ =
@@ -51,7 +52,7 @@ public:
                        [this] { Save(SignalFiles()); });
         // Right-clicking a label or a chart of the area reaches the group box.
         window.GroupBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
-        window.Button8->installEventFilter(this);
+        copyButton_->installEventFilter(this);
         // An entry field would take Ctrl+E for itself on some desktops.
         for (QLineEdit* field : window.findChildren<QLineEdit*>()) {
             field->installEventFilter(this);
@@ -64,8 +65,9 @@ public:
     }
 
 protected:
+    // Reaches only the watched controls, which the window may be tearing down meanwhile.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_.Button8 && event->type() == QEvent::EnabledChange) {
+        if (watched == copyButton_ && event->type() == QEvent::EnabledChange) {
             UpdateActions();
         }
         if (event->type() == QEvent::ShortcutOverride) {
@@ -89,7 +91,7 @@ private:
     }
 
     void UpdateActions() {
-        const bool copyAvailable = window_.Button8->isEnabled();
+        const bool copyAvailable = copyButton_->isEnabled();
         saveImage_->setEnabled(copyAvailable);
         exportSignals_->setEnabled(copyAvailable && runStarted_);
     }
@@ -125,6 +127,8 @@ private:
     }
 
     TForm1& window_;
+    // "Copie presse papiers": the saves follow its state.
+    QPushButton* copyButton_;
     QAction* saveImage_ = nullptr;
     QAction* exportSignals_ = nullptr;
     bool runStarted_ = false;

@@ -124,7 +124,6 @@ RunSignals CaptureRun(const BusState& state) {
     sequence.BitCount = state.BitCount;
     sequence.Bits = state.Bits;
     sequence.BitPeriod = state.BitPeriod;
-    sequence.DataBitPeriod = state.BitPeriod;
     sequence.HighLevel = state.HighLevel;
 
     RunSignals out;

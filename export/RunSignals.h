@@ -14,6 +14,11 @@ struct SignalPoint {
 
 enum class Level { Low, High, Unknown };
 
+// How both text formats write a level: '0', '1', or 'x' for unknown.
+inline char LevelDigit(Level level) {
+    return level == Level::Low ? '0' : level == Level::High ? '1' : 'x';
+}
+
 // A change of a signal: from sample X on (X included), the signal holds To.
 struct LevelChange {
     double X = 0;

@@ -13,18 +13,6 @@ struct Wire {
     const std::vector<SignalPoint>* Points;
 };
 
-char ValueOf(Level level) {
-    switch (level) {
-    case Level::Low:
-        return '0';
-    case Level::High:
-        return '1';
-    case Level::Unknown:
-        return 'x';
-    }
-    return 'x';
-}
-
 } // namespace
 
 std::string WriteVcd(const RunSignals& run) {
@@ -61,7 +49,7 @@ std::string WriteVcd(const RunSignals& run) {
         }
         for (const LevelChange& change : changes) {
             const long long time = nanoseconds(change.X);
-            const std::string line = ValueOf(change.To) + std::string(wire.Id) + '\n';
+            const std::string line = LevelDigit(change.To) + std::string(wire.Id) + '\n';
             if (time == 0) {
                 out << line;
             } else {

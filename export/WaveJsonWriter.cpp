@@ -23,18 +23,6 @@ std::string Quoted(const std::string& text) {
     return out + '"';
 }
 
-char WaveOf(Level level) {
-    switch (level) {
-    case Level::Low:
-        return '0';
-    case Level::High:
-        return '1';
-    case Level::Unknown:
-        return 'x';
-    }
-    return 'x';
-}
-
 // A quarter of a bit; quarter q is read at its middle, (q + 1/2) P / 4.
 double Middle(int quarter, int bitPeriod) {
     return (quarter + 0.5) * bitPeriod / 4.0;
@@ -52,7 +40,7 @@ std::string Compressed(const std::string& wave) {
 std::string SignalWave(const std::vector<SignalPoint>& points, int quarters, int bitPeriod) {
     std::string wave;
     for (int q = 0; q < quarters; ++q) {
-        wave += WaveOf(LevelAfter(points, Middle(q, bitPeriod)));
+        wave += LevelDigit(LevelAfter(points, Middle(q, bitPeriod)));
     }
     return Compressed(wave);
 }

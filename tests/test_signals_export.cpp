@@ -79,6 +79,18 @@ protected:
         }
     }
 
+    // Runs commands of every kind to their ends, checking each run.
+    template <typename Check> void ForEveryFinishedRun(Check check) {
+        const unsigned seed = std::random_device{}();
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        for (const Command& c : Commands(seed)) {
+            SCOPED_TRACE(Describe(c));
+            Give(c);
+            ASSERT_EQ(run::FinishRun(*main), "");
+            check(c);
+        }
+    }
+
     static std::vector<XY> Points(const std::vector<SignalPoint>& points) {
         std::vector<XY> out;
         for (const SignalPoint& p : points) {
@@ -89,18 +101,13 @@ protected:
 };
 
 TEST_F(SignalsExport, AreExactlyWhatTheChartsDrawForEveryCommand) {
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    for (const Command& c : Commands(seed)) {
-        SCOPED_TRACE(Describe(c));
-        Give(c);
-        ASSERT_EQ(run::FinishRun(*main), "");
+    ForEveryFinishedRun([&](const Command&) {
         const RunSignals run = CaptureRun(main->State);
         EXPECT_EQ(Points(run.Scl), PointsOf(main->SCL));
         EXPECT_EQ(Points(run.SdaMaster), PointsOf(main->SDAM));
         EXPECT_EQ(Points(run.SdaSlave), PointsOf(main->SDAE));
         EXPECT_EQ(Points(run.SdaResult), PointsOf(main->SDAR));
-    }
+    });
 }
 
 TEST_F(SignalsExport, DoNotDependOnHiddenChartsNorOnHowFarTheRunHasGone) {
@@ -146,12 +153,7 @@ std::vector<std::string> WindowLaneNames(const BusState& state) {
 }
 
 TEST_F(SignalsExport, WaveJsonHasOneCharacterPerQuarterBitAndTheLaneNames) {
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    for (const Command& c : Commands(seed)) {
-        SCOPED_TRACE(Describe(c));
-        Give(c);
-        ASSERT_EQ(run::FinishRun(*main), "");
+    ForEveryFinishedRun([&](const Command& c) {
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(
             QByteArray::fromStdString(WriteWaveJson(CaptureRun(main->State))), &error);
@@ -187,14 +189,14 @@ TEST_F(SignalsExport, WaveJsonHasOneCharacterPerQuarterBitAndTheLaneNames) {
         EXPECT_TRUE(QRegularExpression("^[01x]+$").match(scl + master + result).hasMatch());
         if (c.mode == ModeIdle) {
             EXPECT_EQ(scl + master + result, "11x");
-            continue;
+            return;
         }
         // START: SDA falls while SCL is high.
         EXPECT_EQ(scl.left(2), "11");
         EXPECT_EQ(master.left(2), "10");
         if (!bits) {
             EXPECT_EQ(result, "xx"); // the resulting line is not drawn for START alone
-            continue;
+            return;
         }
         // STOP: SDA rises while SCL is high.
         EXPECT_EQ(scl.right(2), "11");
@@ -231,7 +233,7 @@ TEST_F(SignalsExport, WaveJsonHasOneCharacterPerQuarterBitAndTheLaneNames) {
         EXPECT_EQ(cells.left(3), "xxx");
         EXPECT_EQ(cells.mid(3 + 4 * cell), QString(quarters - 3 - 4 * cell, QLatin1Char('x')));
         EXPECT_EQ(bitNames, WindowLaneNames(main->State));
-    }
+    });
 }
 
 } // namespace

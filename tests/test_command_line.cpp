@@ -148,6 +148,7 @@ TEST_F(CommandLine, ExportsEachFormatOfAFinishedRun) {
     EXPECT_EQ(QImage(File("x1.png")).size(), QSize(608, 650));
     EXPECT_EQ(QImage(File("x2.png")).size(), QSize(1216, 1300));
     EXPECT_EQ(QSvgRenderer(File("x.svg")).viewBox(), QRect(0, 0, 608, 650));
+    EXPECT_EQ(QSvgRenderer(File("x.svg")).defaultSize(), QSize(608, 650));
     QFile pdf(File("x.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF-"));

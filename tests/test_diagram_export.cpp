@@ -250,15 +250,7 @@ TEST_F(DiagramExportTest, TheSvgAndPdfHoldTheTracesWhereThePictureHasThem) {
     QSvgRenderer svg(dir.filePath("cours.svg"));
     ASSERT_TRUE(svg.isValid());
     EXPECT_EQ(svg.viewBox(), QRect(0, 0, 608, 650));
-    // Its size is written in millimetres: 608 x 650 CSS pixels of 1/96 inch.
-    QFile file(dir.filePath("cours.svg"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QRegularExpressionMatch size =
-        QRegularExpression("<svg[^>]* width=\"([0-9.]+)mm\" height=\"([0-9.]+)mm\"")
-            .match(QString::fromUtf8(file.readAll()));
-    ASSERT_TRUE(size.hasMatch());
-    EXPECT_NEAR(size.captured(1).toDouble() * 96 / 25.4, 608, 0.5);
-    EXPECT_NEAR(size.captured(2).toDouble() * 96 / 25.4, 650, 0.5);
+    EXPECT_EQ(svg.defaultSize(), QSize(608, 650));
     QImage rendered(picture.size(), QImage::Format_RGB32);
     rendered.fill(Qt::white);
     QPainter painter(&rendered);

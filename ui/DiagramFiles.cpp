@@ -12,6 +12,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSvgGenerator>
 #include <cmath>
@@ -43,7 +44,17 @@ QByteArray SvgOf(TForm1& window, int scale) {
     QPainter painter(&generator);
     PaintDiagram(window, painter);
     painter.end();
-    return bytes;
+    // The generator gives the size in millimetres, which readers turn back into 607.99 or
+    // 609 pixels: in pixels it is exact.
+    const QSize pixels = size * scale;
+    return QString::fromUtf8(bytes)
+        .replace(QRegularExpression(QStringLiteral("^<svg width=\"[0-9.]+mm\" "
+                                                   "height=\"[0-9.]+mm\""),
+                                    QRegularExpression::MultilineOption),
+                 QStringLiteral("<svg width=\"%1\" height=\"%2\"")
+                     .arg(pixels.width())
+                     .arg(pixels.height()))
+        .toUtf8();
 }
 
 QByteArray PdfOf(TForm1& window, int scale) {

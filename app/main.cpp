@@ -1,4 +1,5 @@
 // Trameline: animated timing diagrams of transfers on a two-wire I2C bus.
+#include "app/CommandLine.h"
 #include "ui/AppSetup.h"
 #include "ui/Unit1.h"
 #include "ui/a_propos.h"
@@ -17,6 +18,10 @@ bool HasDisplay() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // With arguments: help, version or an export, with no window on the screen.
+    if (argc > 1) {
+        return RunCommandLine(argc, argv);
+    }
     if (!HasDisplay()) {
         std::fprintf(stderr, "Trameline needs a graphical display: DISPLAY is not set.\n");
         return 1;

@@ -5,8 +5,8 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-packages=(g++ make cmake pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-liberation xvfb xauth)
+packages=(g++ make cmake pkg-config qt6-base-dev qt6-svg-dev libgtest-dev libgmock-dev
+          libbenchmark-dev fonts-liberation xvfb xauth sigrok-cli poppler-utils)
 
 missing=()
 for package in "${packages[@]}"; do

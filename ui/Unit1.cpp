@@ -3,6 +3,7 @@
 #include "ui/AppSetup.h"
 #include "ui/BinaryText.h"
 #include "ui/ChartHost.h"
+#include "ui/DiagramExport.h"
 #include "ui/DiagramPicture.h"
 #include "ui/GroupBox.h"
 #include "ui/MessageBox.h"
@@ -105,6 +106,7 @@ TForm1::TForm1(QWidget* parent)
     engine_ = std::make_unique<Chronogram>(State, *host_);
     ConnectHandlers();
     FormCreate();
+    InstallDiagramExport(*this);
 }
 
 TForm1::~TForm1() {

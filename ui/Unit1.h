@@ -54,7 +54,10 @@ public:
 
     // Engine operations, reached through the window as the handlers use them.
     void ClearBits() { engine_->ClearBits(); }
-    void StartAnimation() { engine_->StartAnimation(); }
+    void StartAnimation() {
+        engine_->StartAnimation();
+        emit RunStarted();
+    }
     void DrawDataLane() { engine_->DrawDataLane(); }
     void ShowMasterAck() { engine_->ShowMasterAck(); }
     void ShowSlaveAck() { engine_->ShowSlaveAck(); }
@@ -149,6 +152,10 @@ public:
 
     QTimer* Timer_SCL;
     QTimer* timer_SDAE;
+
+signals:
+    // A command has started a run (the signals of the last run can be exported from now on).
+    void RunStarted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

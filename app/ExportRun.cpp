@@ -1,0 +1,86 @@
+#include "app/ExportRun.h"
+
+#include "ui/AppSetup.h"
+#include "ui/DiagramFiles.h"
+#include "ui/MessageBox.h"
+#include "ui/Unit1.h"
+#include "ui/affichage.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+// Types the bits into the window's fields and clicks the command, as a student would.
+void GiveCommand(TForm1& window, const ExportRequest& r) {
+    const QString address = r.Address.value_or(QString());
+    const QString data = r.Data.value_or(QString());
+    if (r.Command == QLatin1String("idle")) {
+        window.Button1Click();
+    } else if (r.Command == QLatin1String("start")) {
+        window.Button3Click();
+    } else if (r.Command == QLatin1String("byte")) {
+        window.octet->setText(data);
+        window.envoyer_octetClick();
+    } else if (r.Command.startsWith(QLatin1String("address"))) {
+        window.adresse->setText(address);
+        (r.Command == QLatin1String("address-read") ? window.lecture : window.ecriture)
+            ->setChecked(true);
+        window.Button4Click();
+    } else if (r.Command == QLatin1String("write")) {
+        window.donnee_ecrite->setText(data);
+        window.adresse_ecrite->setText(address);
+        window.Button5Click();
+    } else if (r.Command == QLatin1String("read")) {
+        window.donnee_a_lire->setText(data);
+        window.adresse_a_lire->setText(address);
+        window.Button6Click();
+    }
+}
+
+void PrintLine(const QString& text) {
+    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stderr);
+}
+
+} // namespace
+
+int RunExport(const ExportRequest& request) {
+    PrepareApplication(*qApp);
+    int messages = 0;
+    const MessageSink previousSink = SetMessageSink([&messages](const QString& text) {
+        PrintLine(text);
+        ++messages;
+    });
+
+    TForm1 window;
+    TForm2 settings(&window);
+    window.SetSettingsWindow(&settings);
+    // The ticks are delivered here, one after the other: the clock itself never fires.
+    window.Timer_SCL->setInterval(std::numeric_limits<int>::max());
+
+    GiveCommand(window, request);
+    int status = ExitSuccess;
+    if (messages > 0) {
+        // The window refused the bits, with its own message.
+        status = ExitBadArguments;
+    } else {
+        // Every run ends by itself; the bound only guards the loop.
+        for (int ticks = 0; window.Timer_SCL->isActive() && ticks < 100000; ++ticks) {
+            window.Timer_SCLTimer();
+        }
+        // What a paint of the window does after a run: the lane and its names, then the
+        // ACK and RW labels.
+        window.FormPaint();
+        window.timer_SDAETimer();
+        const QString error =
+            SaveDiagramFile(window, request.File, *FormatOfFile(request.File), request.Scale);
+        if (!error.isEmpty()) {
+            PrintLine(QStringLiteral("trameline : ") + error);
+            status = ExitCannotWrite;
+        }
+    }
+    window.SetSettingsWindow(nullptr);
+    SetMessageSink(previousSink);
+    return status;
+}

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Whole-process time of an export from the command line: "Ecrire donnée" written as a PNG
+# (QApplication, the main window never shown, 781 ticks, the picture, the file), against
+# "trameline --version" (the process start and the reading of the arguments alone).
+# Uses hyperfine (Debian package hyperfine); extra arguments go to it.
+# TRAMELINE_BUILD_DIR chooses the build (default build/; a Release build gives the figures).
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+program="${TRAMELINE_BUILD_DIR:-$root/build}/app/trameline"
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+
+hyperfine -N --warmup 3 "$@" \
+    "$program --version" \
+    "$program --export $out/x.png --command write --address 1010000 --data 11001010" \
+    "$program --export $out/x.vcd --command write --address 1010000 --data 11001010"

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "export/RunSignals.h"
+
+#include <string>
+
+// The signals of a run as WaveJSON, the text format that WaveDrom draws: the data lane
+// with its named cells (when the run carries bits), then SCL, SDA as the master drives it,
+// SDA as the slave drives it and the resulting SDA line, in the order of the window's
+// charts. One wave character stands for a quarter of a bit, read in the middle of that
+// quarter, so that START and STOP show SDA changing while SCL is high.
+std::string WriteWaveJson(const RunSignals& run);

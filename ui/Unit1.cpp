@@ -6,6 +6,7 @@
 #include "ui/DiagramPicture.h"
 #include "ui/GroupBox.h"
 #include "ui/MessageBox.h"
+#include "ui/UncoverRepaint.h"
 #include "ui/WindowFrame.h"
 #include "ui/a_propos.h"
 #include "ui/affichage.h"
@@ -105,6 +106,7 @@ TForm1::TForm1(QWidget* parent)
     engine_ = std::make_unique<Chronogram>(State, *host_);
     ConnectHandlers();
     FormCreate();
+    new UncoverRepaint(this); // an uncover of the window runs FormPaint
 }
 
 TForm1::~TForm1() {

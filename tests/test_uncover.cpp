@@ -141,12 +141,19 @@ protected:
         }
     }
 
-    // Every chart holds the pixels of `labelled`: the labels are back.
-    void ExpectLabelsBack(const std::vector<QImage>& labelled) const {
+    // Every chart holds the pixels of `labelled`, and the screen shows the labelled charts
+    // as `shown` (when given): the labels are back.
+    void ExpectLabelsBack(const std::vector<QImage>& labelled,
+                          const std::vector<QImage>& shown = {}) {
         const std::vector<TGraphXY*> charts = Charts();
         for (size_t i = 0; i < charts.size(); ++i) {
             SCOPED_TRACE(charts[i]->y());
             EXPECT_EQ(Differing(SurfaceOf(charts[i]), labelled[i]), 0);
+        }
+        const std::vector<TGraphXY*> withLabels = Labelled();
+        for (size_t i = 0; i < shown.size(); ++i) {
+            SCOPED_TRACE(withLabels[i]->y());
+            EXPECT_EQ(ScreenDifference(withLabels[i], shown[i]), 0);
         }
     }
 };
@@ -183,11 +190,7 @@ TEST_F(Uncover, OnX11RemovingACoveringWindowAfterAThicknessChangeBringsTheLabels
     EXPECT_TRUE(WaitFor([&] { return main->FormPaintCount() > paintsBeforeUncover; }, 1000));
     ASSERT_TRUE(WaitForLabels());
     EXPECT_EQ(Exposes(), exposesBeforeUncover + 1);
-    ExpectLabelsBack(labelled);
-    for (size_t i = 0; i < Labelled().size(); ++i) {
-        SCOPED_TRACE(Labelled()[i]->y());
-        EXPECT_EQ(ScreenDifference(Labelled()[i], shown[i]), 0);
-    }
+    ExpectLabelsBack(labelled, shown);
 }
 
 // X11: as a student does it, "Affichage" opened over the main window, the thickness
@@ -212,11 +215,7 @@ TEST_F(Uncover, OnX11ClosingAffichageAfterAThicknessChangeBringsTheLabelsBack) {
     main->button7Click();
     EXPECT_TRUE(WaitFor([&] { return main->FormPaintCount() > paintsAtClose; }, 1000));
     ASSERT_TRUE(WaitForLabels());
-    ExpectLabelsBack(labelled);
-    for (size_t i = 0; i < Labelled().size(); ++i) {
-        SCOPED_TRACE(Labelled()[i]->y());
-        EXPECT_EQ(ScreenDifference(Labelled()[i], shown[i]), 0);
-    }
+    ExpectLabelsBack(labelled, shown);
 }
 
 // Any platform: the expose that Qt delivers to the shown main window's QWindow (sent here

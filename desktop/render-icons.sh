@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the PNG icons from the SVG icon, at the usual sizes of the hicolor theme.
 # Run it after changing icons/scalable/org.example.trameline.svg, and commit the PNGs;
-# the test test_desktop_files checks that they are still the SVG's renderings.
+# test_desktop_integration checks that they are still the SVG's renderings, and the
+# install rules and the program's resources take every size found here.
 # Needs rsvg-convert (Debian package librsvg2-bin, installed by scripts/setup.sh).
 set -euo pipefail
 

@@ -1,6 +1,7 @@
 #include "ui/DesktopIntegration.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLibraryInfo>
@@ -8,9 +9,6 @@
 #include <QTranslator>
 
 namespace {
-
-// The sizes at which desktop/render-icons.sh renders the icon.
-constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 class ReturnClicksFocusedButton : public QObject {
 public:
@@ -50,11 +48,13 @@ QString DesktopId() {
     return QStringLiteral("org.example.trameline");
 }
 
+// One file a size, in the sizes that desktop/render-icons.sh renders (":/icons/16x16/...").
 QIcon ApplicationIcon() {
     QIcon icon;
-    for (int size : IconSizes) {
-        icon.addFile(QStringLiteral(":/icons/%1x%1/%2.png").arg(size).arg(DesktopId()),
-                     QSize(size, size));
+    const QDir sizes(QStringLiteral(":/icons"));
+    for (const QString& size : sizes.entryList(QDir::Dirs)) {
+        icon.addFile(
+            sizes.filePath(size + QLatin1Char('/') + DesktopId() + QStringLiteral(".png")));
     }
     return icon;
 }

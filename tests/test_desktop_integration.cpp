@@ -197,13 +197,15 @@ TEST_F(French, AMessageBoxHasTheProgramsTextAndQtsFrenchOkButton) {
 
 // --- Return and Enter on a focused push button ----------------------------------------
 
+class ReturnKey;
+
 namespace {
 
 struct ReturnCase {
     const char* name;
     QPushButton* TForm1::*button;
     // Brings the window where the button's command can start (fields typed, a run held).
-    std::function<void(CommandTest&, TForm1&)> prepare;
+    std::function<void(ReturnKey&)> prepare;
     // Whether the command started, checked right after the key.
     std::function<bool(TForm1&)> started;
 };
@@ -229,10 +231,12 @@ void PrintTo(const KeyCase& c, std::ostream* os) {
 class ReturnKey : public CommandTest,
                   public ::testing::WithParamInterface<std::tuple<ReturnCase, KeyCase>> {
 public:
-    // The widgets a case reaches through the fixture.
+    // What a case's preparation reaches through the fixture.
+    TForm1& Window() { return *main; }
     TForm2* Settings() { return settings.get(); }
     TAboutBox* About() { return about.get(); }
     void TypeInto(QLineEdit* field, const QString& text) { Type(field, text); }
+    bool ClockStops() { return WaitForClockStop(); }
 };
 
 namespace {
@@ -249,59 +253,51 @@ void ExpectDialogWhenClicked(QDialog* window) {
 }
 
 const ReturnCase ReturnCases[] = {
-    {"Bus_au_repos", &TForm1::Button1, [](CommandTest&, TForm1&) {},
+    {"Bus_au_repos", &TForm1::Button1, [](ReturnKey&) {},
      [](TForm1& f) { return f.titre->text() == "Bus au repos"; }},
-    {"Prise_de_ligne", &TForm1::Button3, [](CommandTest&, TForm1&) {},
+    {"Prise_de_ligne", &TForm1::Button3, [](ReturnKey&) {},
      [](TForm1& f) { return f.titre->text() == "Prise de la ligne par le maitre"; }},
     {"Envoyer_octet", &TForm1::envoyer_octet,
-     [](CommandTest& t, TForm1& f) { static_cast<ReturnKey&>(t).TypeInto(f.octet, "10100101"); },
+     [](ReturnKey& t) { t.TypeInto(t.Window().octet, "10100101"); },
      [](TForm1& f) {
          return f.titre->text() == "Transmission d'un octet" && f.State.Mode == ModeByte;
      }},
     {"Envoyer_adresse", &TForm1::Button4,
-     [](CommandTest& t, TForm1& f) { static_cast<ReturnKey&>(t).TypeInto(f.adresse, "1010101"); },
+     [](ReturnKey& t) { t.TypeInto(t.Window().adresse, "1010101"); },
      [](TForm1& f) {
          return f.titre->text() == "Transmission d'une adresse" && f.State.Mode == ModeAddress;
      }},
     {"Ecrire_donnee", &TForm1::Button5,
-     [](CommandTest& t, TForm1& f) {
-         static_cast<ReturnKey&>(t).TypeInto(f.donnee_ecrite, "11001100");
-         static_cast<ReturnKey&>(t).TypeInto(f.adresse_ecrite, "0110011");
+     [](ReturnKey& t) {
+         t.TypeInto(t.Window().donnee_ecrite, "11001100");
+         t.TypeInto(t.Window().adresse_ecrite, "0110011");
      },
      [](TForm1& f) {
          return f.titre->text() == "Ecriture d'une donnée" && f.State.Mode == ModeWrite;
      }},
     {"Lire_donnee", &TForm1::Button6,
-     [](CommandTest& t, TForm1& f) {
-         static_cast<ReturnKey&>(t).TypeInto(f.donnee_a_lire, "00110011");
-         static_cast<ReturnKey&>(t).TypeInto(f.adresse_a_lire, "1001100");
+     [](ReturnKey& t) {
+         t.TypeInto(t.Window().donnee_a_lire, "00110011");
+         t.TypeInto(t.Window().adresse_a_lire, "1001100");
      },
      [](TForm1& f) {
          return f.titre->text() == "Lecture d'une donnée" && f.State.Mode == ModeRead;
      }},
     // Step by step: a run held after its START condition moves on by one bit slot.
     {"Pas_a_pas", &TForm1::pas_pas,
-     [](CommandTest& t, TForm1& f) {
-         f.pas_a_pas->setChecked(true);
-         static_cast<ReturnKey&>(t).TypeInto(f.octet, "10100101");
-         QTest::mouseClick(f.envoyer_octet, Qt::LeftButton);
-         QElapsedTimer clock;
-         clock.start();
-         while (f.Timer_SCL->isActive() && clock.elapsed() < 10000) {
-             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-         }
+     [](ReturnKey& t) {
+         t.Window().pas_a_pas->setChecked(true);
+         t.TypeInto(t.Window().octet, "10100101");
+         QTest::mouseClick(t.Window().envoyer_octet, Qt::LeftButton);
+         ASSERT_TRUE(t.ClockStops());
      },
      [](TForm1& f) { return f.Timer_SCL->isActive(); }},
-    {"Affichage", &TForm1::button7,
-     [](CommandTest& t, TForm1&) {
-         ExpectDialogWhenClicked(static_cast<ReturnKey&>(t).Settings());
-     },
+    {"Affichage", &TForm1::button7, [](ReturnKey& t) { ExpectDialogWhenClicked(t.Settings()); },
      [](TForm1&) { return dialogSeen; }},
     {"Copie_presse_papiers", &TForm1::Button8,
-     [](CommandTest&, TForm1&) { QGuiApplication::clipboard()->setText("something else"); },
+     [](ReturnKey&) { QGuiApplication::clipboard()->setText("something else"); },
      [](TForm1&) { return QGuiApplication::clipboard()->image().size() == QSize(608, 650); }},
-    {"A_propos", &TForm1::Button9,
-     [](CommandTest& t, TForm1&) { ExpectDialogWhenClicked(static_cast<ReturnKey&>(t).About()); },
+    {"A_propos", &TForm1::Button9, [](ReturnKey& t) { ExpectDialogWhenClicked(t.About()); },
      [](TForm1&) { return dialogSeen; }},
 };
 
@@ -313,7 +309,7 @@ TEST_P(ReturnKey, OnAFocusedCommandButtonStartsItsCommand) {
     const auto& [c, key] = GetParam();
     QPushButton* button = (*main).*c.button;
     main->titre->setText(QString());
-    c.prepare(*this, *main);
+    c.prepare(*this);
     ASSERT_TRUE(button->isEnabled());
     button->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), button);

@@ -49,12 +49,15 @@ QString DesktopId() {
 }
 
 // One file a size, in the sizes that desktop/render-icons.sh renders (":/icons/16x16/...").
+// The size is given with each file, read from its folder's name, so that no file is read
+// before the icon is drawn at that size.
 QIcon ApplicationIcon() {
     QIcon icon;
     const QDir sizes(QStringLiteral(":/icons"));
     for (const QString& size : sizes.entryList(QDir::Dirs)) {
-        icon.addFile(
-            sizes.filePath(size + QLatin1Char('/') + DesktopId() + QStringLiteral(".png")));
+        const int side = size.section(QLatin1Char('x'), 0, 0).toInt();
+        icon.addFile(sizes.filePath(size + QLatin1Char('/') + DesktopId() + QStringLiteral(".png")),
+                     QSize(side, side));
     }
     return icon;
 }

@@ -1,5 +1,7 @@
 #include "ui/AppSetup.h"
 
+#include "ui/DesktopIntegration.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QPalette>
@@ -36,6 +38,13 @@ void PrepareApplication(QApplication& app) {
     }
     app.setPalette(palette);
     app.setFont(WindowFont());
+
+    // The installed program: its icon on every window and message box, its desktop entry
+    // named for the desktop (Wayland), Qt's own texts in French, Return on buttons.
+    QGuiApplication::setDesktopFileName(DesktopId());
+    app.setWindowIcon(ApplicationIcon());
+    InstallQtFrenchTranslations(app);
+    InstallReturnClicksFocusedButton(app);
 }
 
 QString ApplicationTitle() {

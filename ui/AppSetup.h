@@ -6,7 +6,9 @@
 class QApplication;
 
 // The look every window was designed for: the button-face grey, the Fusion style (the same
-// on every desktop), and "MS Sans Serif" 8 points played by Liberation Sans 11 px.
+// on every desktop), and "MS Sans Serif" 8 points played by Liberation Sans 11 px; and
+// what an installed desktop program does (ui/DesktopIntegration.h): the icon, Qt's own
+// texts in French, Return clicking the focused button.
 void PrepareApplication(QApplication& app);
 
 // The title of the program's message boxes: the program file's name up to its first full

@@ -7,6 +7,7 @@
 #include "ui/DiagramPicture.h"
 #include "ui/GroupBox.h"
 #include "ui/MessageBox.h"
+#include "ui/UncoverRepaint.h"
 #include "ui/WindowFrame.h"
 #include "ui/a_propos.h"
 #include "ui/affichage.h"
@@ -107,6 +108,7 @@ TForm1::TForm1(QWidget* parent)
     ConnectHandlers();
     FormCreate();
     InstallDiagramExport(*this);
+    new UncoverRepaint(this); // an uncover of the window runs FormPaint
 }
 
 TForm1::~TForm1() {
@@ -191,6 +193,9 @@ void TForm1::BuildCommandPanel() {
     ecriture = MakeRadio(GroupBox4, QStringLiteral("Ecriture"), {8, 40, 105, 17});
     ecriture->setChecked(true);
     lecture = MakeRadio(GroupBox4, QStringLiteral("Lecture"), {8, 58, 105, 17});
+    // Only the selected radio button is a tab stop; Qt moves the stop to the one that
+    // takes the focus (clicked or reached with the arrows), which selects it.
+    lecture->setFocusPolicy(Qt::ClickFocus);
     Button4 = MakeButton(GroupBox4, QStringLiteral("Envoyer adresse"), {8, 78, 105, 20});
 
     GroupBox5 = MakeGroupBox(GroupBox2, QStringLiteral(" Ecrire une donnée "), {8, 324, 121, 132});

@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -89,10 +90,53 @@ const TTracePoint* SkipWithin(const TTracePoint* from, const TTracePoint* end,
     return from;
 }
 
+// Walks a trace's points by the rule of PlotPoint: each point joined to its predecessor when
+// that one lies inside the plot area or on its frame; a point without a pixel starts a new
+// run; a point on the pixel of its predecessor adds nothing. Calls segment(from, to) for each
+// segment to draw.
+template <typename Segment>
+void WalkTrace(const TTracePoint* first, std::size_t count, const Mapping& mapping,
+               Segment segment) {
+    TAxisCursor xs(mapping.X);
+    TAxisCursor ys(mapping.Y);
+    bool previous = false;
+    int px = 0;
+    int py = 0;
+    for (std::size_t n = 0; n < count; ++n) {
+        if (previous) {
+            // Where points crowd, most land on the pixel of their predecessor: they add
+            // nothing, and two interval tests per point tell so.
+            n = static_cast<std::size_t>(SkipWithin(first + n, first + count, xs, ys) - first);
+            if (n == count) {
+                break;
+            }
+        }
+        int x = 0;
+        int y = 0;
+        if (!xs.Map(first[n].X, x) || !ys.Map(first[n].Y, y)) {
+            previous = false;
+            continue;
+        }
+        if (previous) {
+            if (x == px && y == py) {
+                continue;
+            }
+            if (mapping.Area.Holds(px, py)) {
+                segment(QPoint(px, py), QPoint(x, y));
+            }
+        }
+        px = x;
+        py = y;
+        previous = true;
+    }
+}
+
 } // namespace
 
 TGraphXY::TGraphXY(QWidget* owner)
-    : QWidget(owner), raster_(&surface_, [this](const QRect& r) { update(r); }), canvas_(&raster_) {
+    : QWidget(owner), raster_(&surface_, [this](const QRect& r) { update(r); }),
+      scaled_(&surface_, 1.0, [this](const QRect& r) { update(r); }), canvas_(&recording_) {
+    recording_.SetTarget(&raster_);
     // The chart covers its whole area itself; its updates never reach the parent.
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Mouse moves are reported with or without a button held.
@@ -342,8 +386,16 @@ void TGraphXY::PlotPoint(int i, double x, double y) {
 
 void TGraphXY::ClearTrace(int i) {
     if (i >= 0 && i < nbTrace_) {
-        // The picture of the last paint still shows these points.
+        // The picture of the last paint still shows these points: composed now if it was put
+        // off, and kept for drawing it again elsewhere.
         ComposePending();
+        std::vector<TTracePoint>& points = traces_[i]->Points;
+        if (!paintedCopied_[i] && i < painted_.NbTrace && painted_.Points[i] > 0) {
+            paintedCopies_[i].assign(
+                points.begin(), points.begin() + static_cast<std::ptrdiff_t>(
+                                                     std::min(painted_.Points[i], points.size())));
+            paintedCopied_[i] = true;
+        }
         traces_[i]->Points.clear();
         traces_[i]->Points.shrink_to_fit();
     }
@@ -412,12 +464,33 @@ TBackgroundSpec TGraphXY::SpecNow() const {
     return s;
 }
 
+// Device pixels per logical pixel of the screen the chart is on (1 at 100 %).
+double TGraphXY::ScaleWanted() const {
+    const double ratio = devicePixelRatioF();
+    return std::abs(ratio - 1.0) < 1e-6 || ratio <= 0 ? 1.0 : ratio;
+}
+
 void TGraphXY::EnsureSurface() const {
-    if (surface_.size() == size()) {
+    const double scale = ScaleWanted();
+    const QSize device = scale == 1.0 ? size()
+                                      : QSize(static_cast<int>(std::ceil(width() * scale)),
+                                              static_cast<int>(std::ceil(height() * scale)));
+    if (surface_.size() == device && scale == scale_ && surfaceSize_ == size()) {
         return;
     }
-    surface_ = QImage(size(), QImage::Format_RGB32);
+    const bool sameSize = surfaceSize_ == size() && !surface_.isNull();
+    surface_ = QImage(device, QImage::Format_RGB32);
     surface_.fill(ToQColor(backColor_));
+    surfaceSize_ = size();
+    scale_ = scale;
+    scaled_.SetScale(scale);
+    recording_.SetTarget(scale == 1.0 ? static_cast<TSurface*>(&raster_) : &scaled_);
+    if (sameSize && !stale_) {
+        // Only the screen's scaling changed: the same picture, drawn again at the new one.
+        Compose();
+        recording_.ReplayOn(scale == 1.0 ? static_cast<TSurface&>(raster_) : scaled_);
+        return;
+    }
     // A picture of the old size is of no use: the next paint cycle paints afresh.
     stale_ = true;
     composePending_ = false;
@@ -426,6 +499,14 @@ void TGraphXY::EnsureSurface() const {
 void TGraphXY::PaintState() {
     ++paintCount_;
     stale_ = false;
+    recording_.Clear();
+    for (int i = 0; i < TraceSlots; ++i) {
+        if (paintedCopied_[i]) {
+            paintedCopies_[i].clear();
+            paintedCopies_[i].shrink_to_fit();
+            paintedCopied_[i] = false;
+        }
+    }
     painted_.Spec = SpecNow();
     painted_.NbTrace = nbTrace_;
     const Mapping mapping = MappingOf(painted_.Spec);
@@ -456,14 +537,102 @@ void TGraphXY::ComposePending() const {
 }
 
 const QImage& TGraphXY::Background(const TBackgroundSpec& spec) const {
-    if (background_.isNull() || spec != backgroundSpec_) {
+    if (!background_.isNull() && spec == backgroundSpec_ && scale_ == backgroundScale_) {
+        return background_;
+    }
+    if (scale_ == 1.0) {
         background_ = QImage(spec.Width, spec.Height, QImage::Format_RGB32);
         background_.fill(ToQColor(spec.BackColor));
         TCanvas canvas(&background_);
         DrawBackground(spec, canvas);
-        backgroundSpec_ = spec;
+    } else {
+        background_ = QImage(surface_.size(), QImage::Format_RGB32);
+        background_.fill(ToQColor(spec.BackColor));
+        QPainter painter(&background_);
+        TPainterSurface surface(painter, scale_, true, QSize(spec.Width, spec.Height));
+        TCanvas canvas(&surface);
+        DrawBackground(spec, canvas);
     }
+    backgroundSpec_ = spec;
+    backgroundScale_ = scale_;
     return background_;
+}
+
+const std::vector<TTracePoint>& TGraphXY::PaintedPoints(int i, std::size_t& count) const {
+    if (paintedCopied_[i]) {
+        count = paintedCopies_[i].size();
+        return paintedCopies_[i];
+    }
+    const std::vector<TTracePoint>& points = traces_[i]->Points;
+    count = std::min(painted_.Points[i], points.size());
+    return points;
+}
+
+// The traces of the last paint on any surface, each run of joined segments as one line.
+void TGraphXY::DrawPaintedTraces(TSurface& surface) const {
+    const Mapping mapping = MappingOf(painted_.Spec);
+    if (!mapping.Valid()) {
+        return;
+    }
+    std::vector<QPoint> run;
+    for (int i = 0; i < painted_.NbTrace && i < nbTrace_; ++i) {
+        std::size_t count = 0;
+        const std::vector<TTracePoint>& points = PaintedPoints(i, count);
+        const TPen pen{traceColors_[i], traceWidths_[i], TPenStyle::Solid};
+        run.clear();
+        WalkTrace(points.data(), count, mapping, [&](QPoint a, QPoint b) {
+            if (run.empty() || run.back() != a) {
+                if (run.size() >= 2) {
+                    surface.Polyline(run, pen);
+                }
+                run.assign(1, a);
+            }
+            run.push_back(b);
+        });
+        if (run.size() >= 2) {
+            surface.Polyline(run, pen);
+        }
+    }
+}
+
+void TGraphXY::ComposeScaled() const {
+    const TBackgroundSpec& spec = painted_.Spec;
+    const QImage& background = Background(spec);
+    // Without the right-most column and bottom row, which a paint leaves as they were.
+    const QRect kept(0, 0, static_cast<int>(std::lround((spec.Width - 1) * scale_)),
+                     static_cast<int>(std::lround((spec.Height - 1) * scale_)));
+    QPainter painter(&surface_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(kept, background, kept);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setClipRect(kept);
+    TPainterSurface surface(painter, scale_, true, QSize(spec.Width, spec.Height));
+    DrawPaintedTraces(surface);
+}
+
+void TGraphXY::PaintOn(QPainter& painter, double scale, bool snap) {
+    // The picture the next paint cycle would show.
+    if (stale_) {
+        PaintState();
+    }
+    const TBackgroundSpec& spec = painted_.Spec;
+    const QSize logical(spec.Width, spec.Height);
+    if (spec.Width <= 0 || spec.Height <= 0) {
+        return;
+    }
+    TPainterSurface surface(painter, scale, snap, logical);
+    surface.FillRect(0, 0, spec.Width - 1, spec.Height - 1, spec.BackColor);
+    painter.save();
+    const auto edge = [&](int v) { return snap ? std::round(v * scale) : v * scale; };
+    painter.setClipRect(QRectF(0, 0, edge(spec.Width - 1), edge(spec.Height - 1)),
+                        Qt::IntersectClip);
+    TCanvas canvas(&surface);
+    DrawBackground(spec, canvas);
+    DrawPaintedTraces(surface);
+    painter.restore();
+    if (recording_.Complete()) {
+        recording_.ReplayOn(surface);
+    }
 }
 
 // The picture of the last paint: the background copied in, then every point of every trace
@@ -473,63 +642,34 @@ void TGraphXY::Compose() const {
     EnsureSurface();
     composePending_ = false;
     const TBackgroundSpec& spec = painted_.Spec;
-    const int w = surface_.width();
-    const int h = surface_.height();
-    if (spec.Width != w || spec.Height != h || w <= 1 || h <= 1) {
+    if (spec.Width != width() || spec.Height != height() || spec.Width <= 1 || spec.Height <= 1) {
         return;
     }
+    ++rebuildCount_;
+    if (scale_ != 1.0) {
+        ComposeScaled();
+        return;
+    }
+    const int w = spec.Width;
+    const int h = spec.Height;
     const QImage& background = Background(spec);
     for (int y = 0; y < h - 1; ++y) {
         std::memcpy(surface_.scanLine(y), background.constScanLine(y),
                     static_cast<std::size_t>(w - 1) * sizeof(QRgb));
     }
-
     TRasterSurface target(&surface_);
     target.SetClip(QRect(0, 0, w - 1, h - 1));
     const Mapping mapping = MappingOf(spec);
-    if (mapping.Valid()) {
-        for (int i = 0; i < painted_.NbTrace && i < nbTrace_; ++i) {
-            const std::vector<TTracePoint>& points = traces_[i]->Points;
-            const std::size_t count = std::min(painted_.Points[i], points.size());
-            const TPen pen{traceColors_[i], traceWidths_[i], TPenStyle::Solid};
-            TAxisCursor xs(mapping.X);
-            TAxisCursor ys(mapping.Y);
-            bool previous = false;
-            int px = 0;
-            int py = 0;
-            const TTracePoint* const first = points.data();
-            for (std::size_t n = 0; n < count; ++n) {
-                if (previous) {
-                    // Where points crowd, most land on the pixel of their predecessor: they
-                    // add nothing, and two interval tests per point tell so.
-                    n = static_cast<std::size_t>(SkipWithin(first + n, first + count, xs, ys) -
-                                                 first);
-                    if (n == count) {
-                        break;
-                    }
-                }
-                int x = 0;
-                int y = 0;
-                if (!xs.Map(points[n].X, x) || !ys.Map(points[n].Y, y)) {
-                    previous = false; // no pixel: the next point starts a new run
-                    continue;
-                }
-                if (previous) {
-                    // A point on the pixel of its predecessor adds nothing.
-                    if (x == px && y == py) {
-                        continue;
-                    }
-                    if (mapping.Area.Holds(px, py)) {
-                        target.Line(QPoint(px, py), QPoint(x, y), pen);
-                    }
-                }
-                px = x;
-                py = y;
-                previous = true;
-            }
-        }
+    if (!mapping.Valid()) {
+        return;
     }
-    ++rebuildCount_;
+    for (int i = 0; i < painted_.NbTrace && i < nbTrace_; ++i) {
+        std::size_t count = 0;
+        const std::vector<TTracePoint>& points = PaintedPoints(i, count);
+        const TPen pen{traceColors_[i], traceWidths_[i], TPenStyle::Solid};
+        WalkTrace(points.data(), count, mapping,
+                  [&](QPoint a, QPoint b) { target.Line(a, b, pen); });
+    }
 }
 
 void TGraphXY::paintEvent(QPaintEvent* event) {
@@ -541,7 +681,13 @@ void TGraphXY::paintEvent(QPaintEvent* event) {
         ComposePending();
     }
     QPainter painter(this);
-    painter.drawImage(event->rect(), surface_, event->rect());
+    if (scale_ == 1.0) {
+        painter.drawImage(event->rect(), surface_, event->rect());
+        return;
+    }
+    // The surface holds device pixels: laid on the screen one to one.
+    painter.setWorldTransform(QTransform::fromScale(1.0 / scale_, 1.0 / scale_));
+    painter.drawImage(QPoint(0, 0), surface_);
 }
 
 void TGraphXY::resizeEvent(QResizeEvent* event) {

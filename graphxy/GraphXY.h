@@ -3,7 +3,9 @@
 #include "common/Color.h"
 #include "graphxy/Canvas.h"
 #include "graphxy/ChartBackground.h"
+#include "graphxy/PainterSurface.h"
 #include "graphxy/RasterSurface.h"
+#include "graphxy/RecordingSurface.h"
 
 #include <QImage>
 #include <QString>
@@ -159,6 +161,13 @@ public:
     // Invalidation: the surface is rebuilt at the next paint cycle.
     void Invalidate();
 
+    // Draws the chart as it shows now (its last paint and whatever was drawn on it since) on
+    // painter, in logical pixels times scale from the painter's current origin: a bitmap at
+    // another resolution (snap: straight edges on whole device pixels), a vector page.
+    void PaintOn(QPainter& painter, double scale, bool snap);
+    // Device pixels per logical pixel of the surface (the screen's scaling; 1 off screen).
+    double SurfaceScale() const { return scale_; }
+
     // How many times the chart has been painted (for tests and measurements), and how many
     // times its picture was actually composed: a chart not shown yet composes once for
     // several paints.
@@ -189,7 +198,12 @@ private:
 
     TBackgroundSpec SpecNow() const;
     bool ComposesLater() const;
+    double ScaleWanted() const;
     void EnsureSurface() const;
+    // The points of trace i that the last paint saw (kept apart if the trace was cleared).
+    const std::vector<TTracePoint>& PaintedPoints(int i, std::size_t& count) const;
+    void DrawPaintedTraces(TSurface& surface) const;
+    void ComposeScaled() const;
     // The paint as the chart's users see it: LastPixels and what PlotPoint continues from.
     void PaintState();
     // The picture of the last paint, composed now if it was put off.
@@ -198,13 +212,21 @@ private:
     const QImage& Background(const TBackgroundSpec& spec) const;
 
     mutable QImage surface_;
+    mutable double scale_ = 1.0;
+    mutable QSize surfaceSize_;
     mutable TRasterSurface raster_;
+    mutable TScaledImageSurface scaled_;
+    mutable TRecordingSurface recording_;
     TCanvas canvas_;
     mutable bool stale_ = true;
     mutable bool composePending_ = false;
     PaintedState painted_;
+    // Points of a painted trace cleared since, which its picture still shows.
+    std::array<std::vector<TTracePoint>, TraceSlots> paintedCopies_;
+    std::array<bool, TraceSlots> paintedCopied_{};
     mutable QImage background_;
     mutable TBackgroundSpec backgroundSpec_;
+    mutable double backgroundScale_ = 1.0;
     long paintCount_ = 0;
     mutable long rebuildCount_ = 0;
 

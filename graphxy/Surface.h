@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <vector>
 
 struct TFont;
 struct TPen;
@@ -26,4 +27,6 @@ public:
     // A text by its top-left corner, on an opaque box of the background colour as wide as
     // the text's advance and as high as the font's cell.
     virtual void Text(int x, int y, const QString& text, const TFont& font, TColor background) = 0;
+    // Joined segments: each point to the next, as Line draws them one after the other.
+    virtual void Polyline(const std::vector<QPoint>& points, const TPen& pen);
 };

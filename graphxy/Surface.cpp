@@ -1,0 +1,9 @@
+#include "graphxy/Surface.h"
+
+#include "graphxy/Canvas.h"
+
+void TSurface::Polyline(const std::vector<QPoint>& points, const TPen& pen) {
+    for (std::size_t n = 1; n < points.size(); ++n) {
+        Line(points[n - 1], points[n], pen);
+    }
+}

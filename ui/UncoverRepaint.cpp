@@ -4,7 +4,8 @@
 #include <QWidget>
 #include <QWindow>
 
-UncoverRepaint::UncoverRepaint(QWidget* window) : QObject(window), window_(window) {
+UncoverRepaint::UncoverRepaint(QWidget* window, std::function<void()> paint)
+    : QObject(window), window_(window), paint_(std::move(paint)) {
     setObjectName(QStringLiteral("UncoverRepaint"));
     window_->installEventFilter(this);
     WatchWindowHandle();
@@ -27,12 +28,16 @@ void UncoverRepaint::WatchWindowHandle() {
 bool UncoverRepaint::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ && event->type() == QEvent::Show) {
         WatchWindowHandle();
+    } else if (watched == window_ && event->type() == QEvent::Paint) {
+        painted_ = true;
     } else if (watched == handle_ && event->type() == QEvent::Expose && handle_->isExposed()) {
-        // Runs before Qt copies its saved pixels back: the paint asked for here is made
-        // in the same expose, so the saved copy is never shown first. At the first show
-        // the whole window is to be painted anyway, and this adds nothing.
+        // Runs before Qt copies its saved pixels back, so what the window's paint redraws
+        // is shown with them. Until the window has painted once its first paint is on its
+        // way (the X server's first expose follows it at once).
         ++exposeCount_;
-        window_->update();
+        if (painted_) {
+            paint_();
+        }
     }
     return false;
 }

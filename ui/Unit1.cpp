@@ -108,7 +108,7 @@ TForm1::TForm1(QWidget* parent)
     ConnectHandlers();
     FormCreate();
     InstallDiagramExport(*this);
-    new UncoverRepaint(this); // an uncover of the window runs FormPaint
+    new UncoverRepaint(this, [this] { FormPaint(); }); // an uncover of the window runs FormPaint
 }
 
 TForm1::~TForm1() {

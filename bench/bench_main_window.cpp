@@ -236,6 +236,30 @@ void BM_ChartPaint(benchmark::State& bench) {
 }
 BENCHMARK(BM_ChartPaint)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// A full paint of the five charts holding a finished two-frame run, each rebuilt and shown
+// at once: run with QT_SCALE_FACTOR=2 beside the default to see what a screen scaled by
+// 200 % costs (four times the pixels).
+void BM_FiveChartsPaint(benchmark::State& bench) {
+    Windows windows;
+    if (SkipWithoutPaint(bench, windows)) {
+        return;
+    }
+    TForm1& window = windows.main;
+    StartRunDrivenByHand(window);
+    while (RunGoesOn(window)) {
+        window.Timer_SCLTimer();
+    }
+    QCoreApplication::processEvents();
+    for (auto _ : bench) {
+        for (TGraphXY* chart :
+             {window._donnees, window.SCL, window.SDAM, window.SDAE, window.SDAR}) {
+            chart->Repaint();
+        }
+    }
+    bench.counters["scale"] = window.SCL->SurfaceScale();
+}
+BENCHMARK(BM_FiveChartsPaint)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 // Resident set figures of this process, in MiB (0 when unreadable).
 double StatusFieldMiB(const char* field) {
     std::FILE* file = std::fopen("/proc/self/status", "r");

@@ -264,7 +264,78 @@ void TPainterSurface::Polyline(const std::vector<QPoint>& points, const TPen& pe
     if (polygon.size() < 2) {
         return;
     }
+    if (snap_ && StrokeAlongTheGrid(polygon, width, pen.Color)) {
+        return;
+    }
     Stroke(polygon, width, pen.Color, true);
+}
+
+// A disc of the pen's width, antialiased, in the pen's colour: the round end or join of a
+// wide line. Kept by width and colour (a handful in use).
+static const QImage& DiscOf(int width, TColor color) {
+    static std::vector<std::pair<std::pair<int, TColor>, QImage>> discs;
+    for (const auto& disc : discs) {
+        if (disc.first == std::make_pair(width, color)) {
+            return disc.second;
+        }
+    }
+    if (discs.size() >= 32) {
+        discs.clear();
+    }
+    QImage image(width, width, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ToQColor(color));
+        painter.drawEllipse(QRectF(0, 0, width, width));
+    }
+    discs.emplace_back(std::make_pair(width, color), image);
+    return discs.back().second;
+}
+
+// A line whose segments all run along rows and columns, as waveforms do: each segment's
+// body is a box on whole device pixels, each end and each corner a disc. The same shape as
+// a round-capped, round-joined stroke, drawn far faster.
+bool TPainterSurface::StrokeAlongTheGrid(const QPolygonF& polygon, double width, TColor color) {
+    for (int n = 1; n < polygon.size(); ++n) {
+        if (polygon[n].x() != polygon[n - 1].x() && polygon[n].y() != polygon[n - 1].y()) {
+            return false;
+        }
+    }
+    const int side = static_cast<int>(width);
+    if (side != width || side > 64) {
+        return false;
+    }
+    painter_.save();
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    const QColor fill = ToQColor(color);
+    const double half = width / 2;
+    for (int n = 1; n < polygon.size(); ++n) {
+        const QPointF a = polygon[n - 1];
+        const QPointF b = polygon[n];
+        painter_.fillRect(QRectF(QPointF(std::min(a.x(), b.x()) - (a.x() == b.x() ? half : 0),
+                                         std::min(a.y(), b.y()) - (a.y() == b.y() ? half : 0)),
+                                 QPointF(std::max(a.x(), b.x()) + (a.x() == b.x() ? half : 0),
+                                         std::max(a.y(), b.y()) + (a.y() == b.y() ? half : 0))),
+                          fill);
+    }
+    const QImage& disc = DiscOf(side, color);
+    for (int n = 0; n < polygon.size(); ++n) {
+        // Ends and corners only: inside a straight run the body covers the disc.
+        const bool corner =
+            n == 0 || n + 1 == polygon.size() ||
+            (polygon[n - 1].x() == polygon[n].x()) != (polygon[n].x() == polygon[n + 1].x());
+        if (corner) {
+            painter_.drawImage(
+                QPointF(std::round(polygon[n].x() - half), std::round(polygon[n].y() - half)),
+                disc);
+        }
+    }
+    painter_.restore();
+    Touch(polygon.boundingRect().adjusted(-width, -width, width, width));
+    return true;
 }
 
 void TPainterSurface::Stroke(const QPolygonF& polygon, double width, TColor color, bool antialias) {

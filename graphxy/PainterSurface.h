@@ -45,6 +45,7 @@ private:
     double PenWidth(int width) const;
     QPointF CentreOf(QPoint p, double w, bool snapX, bool snapY) const;
     void Stroke(const QPolygonF& polygon, double width, TColor color, bool antialias);
+    bool StrokeAlongTheGrid(const QPolygonF& polygon, double width, TColor color);
     void Touch(const QRectF& r);
 
     QPainter& painter_;

@@ -178,10 +178,14 @@ int RunCommandLine(int argc, char** argv) {
     case ParsedCommandLine::Export:
         break;
     }
-    // The export draws on Qt's offscreen platform unless another one is chosen.
+    // The export draws on Qt's offscreen platform unless another one is chosen, at the
+    // scale --scale asks for whatever the desktop's own scaling: a file's picture does not
+    // depend on the screen it was made beside.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    qputenv("QT_SCALE_FACTOR", "1");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
     QApplication app(argc, argv);
     return RunExport(parsed.Request);
 }

@@ -32,7 +32,7 @@ struct PlotArea {
     long long Height() const { return B - T; }
 };
 
-PlotArea AreaOf(const TBackgroundSpec& s) {
+PlotArea AreaOf(const TChartLook& s) {
     return {s.MargeGauche, Saturate(static_cast<long long>(s.Width) - s.MargeDroite), s.MargeHaute,
             Saturate(static_cast<long long>(s.Height) - s.MargeBasse)};
 }
@@ -101,7 +101,7 @@ bool TextsSameWidthWithinTheirBoxes(const QFontMetrics& metrics) {
     return metrics.horizontalAdvance(QStringLiteral("-1234567890")) == minus + 10 * digit;
 }
 
-void DrawGrid(const TBackgroundSpec& s, const PlotArea& area, TCanvas& canvas) {
+void DrawGrid(const TChartLook& s, const PlotArea& area, TCanvas& canvas) {
     canvas.Pen.Style = TPenStyle::Dot;
     // The frame stands for the outermost lines.
     if (s.NbYDiv > 1) {
@@ -129,7 +129,7 @@ std::vector<long long> SmallTickOffsets(long long span, int count) {
     return offsets;
 }
 
-void DrawCross(const TBackgroundSpec& s, const PlotArea& area, TCanvas& canvas) {
+void DrawCross(const TChartLook& s, const PlotArea& area, TCanvas& canvas) {
     // Keeps the colour and width left by the grid or the axes.
     canvas.Pen.Style = TPenStyle::Solid;
     const long long yc = area.T + Round(area.Height() / 2.0L);
@@ -172,7 +172,7 @@ void DrawCross(const TBackgroundSpec& s, const PlotArea& area, TCanvas& canvas) 
     }
 }
 
-void DrawScale(const TBackgroundSpec& s, const PlotArea& area, TCanvas& canvas) {
+void DrawScale(const TChartLook& s, const PlotArea& area, TCanvas& canvas) {
     canvas.Font = s.Font;
     canvas.BrushColor = s.BackColor;
     const int cell = canvas.TextHeight(QString());
@@ -218,7 +218,7 @@ void DrawScale(const TBackgroundSpec& s, const PlotArea& area, TCanvas& canvas) 
     }
 }
 
-void DrawCaptions(const TBackgroundSpec& s, const PlotArea& area, TCanvas& canvas) {
+void DrawCaptions(const TChartLook& s, const PlotArea& area, TCanvas& canvas) {
     const std::pair<const QString*, TPositionCaption> captions[] = {
         {&s.Caption, s.PositionCaption}, {&s.Caption2, s.PositionCaption2}};
     for (const auto& [text, position] : captions) {
@@ -242,7 +242,7 @@ void DrawCaptions(const TBackgroundSpec& s, const PlotArea& area, TCanvas& canva
 
 } // namespace
 
-bool TBackgroundSpec::operator==(const TBackgroundSpec& o) const {
+bool TChartLook::operator==(const TChartLook& o) const {
     return Width == o.Width && Height == o.Height && BackColor == o.BackColor &&
            GridColor == o.GridColor && Caption == o.Caption && Caption2 == o.Caption2 &&
            PositionCaption == o.PositionCaption && PositionCaption2 == o.PositionCaption2 &&
@@ -254,7 +254,7 @@ bool TBackgroundSpec::operator==(const TBackgroundSpec& o) const {
            XMin == o.XMin && YMin == o.YMin;
 }
 
-void DrawBackground(const TBackgroundSpec& s, TCanvas& canvas) {
+void DrawBackground(const TChartLook& s, TCanvas& canvas) {
     const PlotArea area = AreaOf(s);
     canvas.Pen = TPen{s.BackColor, 1, TPenStyle::Solid};
     canvas.BrushColor = s.BackColor;

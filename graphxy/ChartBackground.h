@@ -19,8 +19,8 @@ enum TPositionCaption : std::uint8_t {
 
 // Everything that shapes what a chart draws under its traces: its size, colours, margins,
 // divisions, styles, scale, font and captions. Two equal specs draw the same pixels, so the
-// drawing is kept and made again only when the spec changes.
-struct TBackgroundSpec {
+// drawing is kept and made again only when one of them changes.
+struct TChartLook {
     int Width = 0;
     int Height = 0;
     TColor BackColor = 0;
@@ -45,8 +45,8 @@ struct TBackgroundSpec {
     int XMin = 0;
     int YMin = 0;
 
-    bool operator==(const TBackgroundSpec& o) const;
-    bool operator!=(const TBackgroundSpec& o) const { return !(*this == o); }
+    bool operator==(const TChartLook& o) const;
+    bool operator!=(const TChartLook& o) const { return !(*this == o); }
 };
 
 // Draws, in this order: the background, the plot area's frame, the dotted grid, the axes,
@@ -54,4 +54,4 @@ struct TBackgroundSpec {
 // and values that would land where an identical one has already been drawn are drawn once,
 // and what lies wholly outside the Width x Height picture is not drawn, so that any division
 // count is drawn in a time bounded by the picture's size, with the same pixels.
-void DrawBackground(const TBackgroundSpec& spec, TCanvas& canvas);
+void DrawBackground(const TChartLook& look, TCanvas& canvas);

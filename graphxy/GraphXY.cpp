@@ -42,7 +42,7 @@ struct PlotArea {
     bool Holds(int x, int y) const { return L <= x && x <= R && T <= y && y <= B; }
 };
 
-PlotArea AreaOf(const TBackgroundSpec& s) {
+PlotArea AreaOf(const TChartLook& s) {
     return {s.MargeGauche, Saturate(static_cast<long long>(s.Width) - s.MargeDroite), s.MargeHaute,
             Saturate(static_cast<long long>(s.Height) - s.MargeBasse)};
 }
@@ -57,7 +57,7 @@ struct Mapping {
     bool Valid() const { return X.Valid() && Y.Valid(); }
 };
 
-Mapping MappingOf(const TBackgroundSpec& s) {
+Mapping MappingOf(const TChartLook& s) {
     const PlotArea area = AreaOf(s);
     return {area,
             TAxisMapping(area.L, 1, static_cast<long long>(area.R) - area.L,
@@ -143,6 +143,7 @@ TGraphXY::TGraphXY(QWidget* owner)
     setMouseTracking(true);
     resize(320, 320);
     traces_[0] = std::make_unique<TTrace>();
+    ReadScreenScale();
     EnsureSurface();
 }
 
@@ -366,7 +367,7 @@ void TGraphXY::PlotPoint(int i, double x, double y) {
     TCanvas& canvas = Canvas();
     traces_[i]->Points.push_back({x, y});
 
-    const Mapping mapping = MappingOf(SpecNow());
+    const Mapping mapping = MappingOf(LookNow());
     const int x0 = Round(lastPixels_[i].X);
     const int y0 = Round(lastPixels_[i].Y);
     canvas.MoveTo(x0, y0);
@@ -402,11 +403,11 @@ void TGraphXY::ClearTrace(int i) {
 }
 
 bool TGraphXY::MapX(double x, int& px) const {
-    return MappingOf(SpecNow()).X.Map(x, px);
+    return MappingOf(LookNow()).X.Map(x, px);
 }
 
 bool TGraphXY::MapY(double y, int& py) const {
-    return MappingOf(SpecNow()).Y.Map(y, py);
+    return MappingOf(LookNow()).Y.Map(y, py);
 }
 
 // A chart inside a window that is not shown (a window being built sets property after
@@ -436,8 +437,8 @@ void TGraphXY::Invalidate() {
     update();
 }
 
-TBackgroundSpec TGraphXY::SpecNow() const {
-    TBackgroundSpec s;
+TChartLook TGraphXY::LookNow() const {
+    TChartLook s;
     s.Width = width();
     s.Height = height();
     s.BackColor = backColor_;
@@ -464,14 +465,23 @@ TBackgroundSpec TGraphXY::SpecNow() const {
     return s;
 }
 
-// Device pixels per logical pixel of the screen the chart is on (1 at 100 %).
-double TGraphXY::ScaleWanted() const {
+// Device pixels per logical pixel of the screen the chart is on (1 at 100 %). Asking Qt
+// takes a search through the screens: it is asked when the chart is made, shown, painted or
+// moved to another screen, and kept between.
+void TGraphXY::ReadScreenScale() {
     const double ratio = devicePixelRatioF();
-    return std::abs(ratio - 1.0) < 1e-6 || ratio <= 0 ? 1.0 : ratio;
+    screenScale_ = std::abs(ratio - 1.0) < 1e-6 || ratio <= 0 ? 1.0 : ratio;
+}
+
+bool TGraphXY::event(QEvent* event) {
+    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show) {
+        ReadScreenScale();
+    }
+    return QWidget::event(event);
 }
 
 void TGraphXY::EnsureSurface() const {
-    const double scale = ScaleWanted();
+    const double scale = screenScale_;
     const QSize device = scale == 1.0 ? size()
                                       : QSize(static_cast<int>(std::ceil(width() * scale)),
                                               static_cast<int>(std::ceil(height() * scale)));
@@ -507,9 +517,9 @@ void TGraphXY::PaintState() {
             paintedCopied_[i] = false;
         }
     }
-    painted_.Spec = SpecNow();
+    painted_.Look = LookNow();
     painted_.NbTrace = nbTrace_;
-    const Mapping mapping = MappingOf(painted_.Spec);
+    const Mapping mapping = MappingOf(painted_.Look);
     for (int i = 0; i < TraceSlots; ++i) {
         painted_.Points[i] = i < nbTrace_ ? traces_[i]->Points.size() : 0;
     }
@@ -536,24 +546,24 @@ void TGraphXY::ComposePending() const {
     }
 }
 
-const QImage& TGraphXY::Background(const TBackgroundSpec& spec) const {
-    if (!background_.isNull() && spec == backgroundSpec_ && scale_ == backgroundScale_) {
+const QImage& TGraphXY::Background(const TChartLook& look) const {
+    if (!background_.isNull() && look == backgroundLook_ && scale_ == backgroundScale_) {
         return background_;
     }
     if (scale_ == 1.0) {
-        background_ = QImage(spec.Width, spec.Height, QImage::Format_RGB32);
-        background_.fill(ToQColor(spec.BackColor));
+        background_ = QImage(look.Width, look.Height, QImage::Format_RGB32);
+        background_.fill(ToQColor(look.BackColor));
         TCanvas canvas(&background_);
-        DrawBackground(spec, canvas);
+        DrawBackground(look, canvas);
     } else {
         background_ = QImage(surface_.size(), QImage::Format_RGB32);
-        background_.fill(ToQColor(spec.BackColor));
+        background_.fill(ToQColor(look.BackColor));
         QPainter painter(&background_);
-        TPainterSurface surface(painter, scale_, true, QSize(spec.Width, spec.Height));
+        TPainterSurface surface(painter, scale_, true, QSize(look.Width, look.Height));
         TCanvas canvas(&surface);
-        DrawBackground(spec, canvas);
+        DrawBackground(look, canvas);
     }
-    backgroundSpec_ = spec;
+    backgroundLook_ = look;
     backgroundScale_ = scale_;
     return background_;
 }
@@ -570,7 +580,7 @@ const std::vector<TTracePoint>& TGraphXY::PaintedPoints(int i, std::size_t& coun
 
 // The traces of the last paint on any surface, each run of joined segments as one line.
 void TGraphXY::DrawPaintedTraces(TSurface& surface) const {
-    const Mapping mapping = MappingOf(painted_.Spec);
+    const Mapping mapping = MappingOf(painted_.Look);
     if (!mapping.Valid()) {
         return;
     }
@@ -596,17 +606,17 @@ void TGraphXY::DrawPaintedTraces(TSurface& surface) const {
 }
 
 void TGraphXY::ComposeScaled() const {
-    const TBackgroundSpec& spec = painted_.Spec;
-    const QImage& background = Background(spec);
+    const TChartLook& look = painted_.Look;
+    const QImage& background = Background(look);
     // Without the right-most column and bottom row, which a paint leaves as they were.
-    const QRect kept(0, 0, static_cast<int>(std::lround((spec.Width - 1) * scale_)),
-                     static_cast<int>(std::lround((spec.Height - 1) * scale_)));
+    const QRect kept(0, 0, static_cast<int>(std::lround((look.Width - 1) * scale_)),
+                     static_cast<int>(std::lround((look.Height - 1) * scale_)));
     QPainter painter(&surface_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(kept, background, kept);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setClipRect(kept);
-    TPainterSurface surface(painter, scale_, true, QSize(spec.Width, spec.Height));
+    TPainterSurface surface(painter, scale_, true, QSize(look.Width, look.Height));
     DrawPaintedTraces(surface);
 }
 
@@ -615,19 +625,19 @@ void TGraphXY::PaintOn(QPainter& painter, double scale, bool snap) {
     if (stale_) {
         PaintState();
     }
-    const TBackgroundSpec& spec = painted_.Spec;
-    const QSize logical(spec.Width, spec.Height);
-    if (spec.Width <= 0 || spec.Height <= 0) {
+    const TChartLook& look = painted_.Look;
+    const QSize logical(look.Width, look.Height);
+    if (look.Width <= 0 || look.Height <= 0) {
         return;
     }
     TPainterSurface surface(painter, scale, snap, logical);
-    surface.FillRect(0, 0, spec.Width - 1, spec.Height - 1, spec.BackColor);
+    surface.FillRect(0, 0, look.Width - 1, look.Height - 1, look.BackColor);
     painter.save();
     const auto edge = [&](int v) { return snap ? std::round(v * scale) : v * scale; };
-    painter.setClipRect(QRectF(0, 0, edge(spec.Width - 1), edge(spec.Height - 1)),
+    painter.setClipRect(QRectF(0, 0, edge(look.Width - 1), edge(look.Height - 1)),
                         Qt::IntersectClip);
     TCanvas canvas(&surface);
-    DrawBackground(spec, canvas);
+    DrawBackground(look, canvas);
     DrawPaintedTraces(surface);
     painter.restore();
     if (recording_.Complete()) {
@@ -641,8 +651,8 @@ void TGraphXY::PaintOn(QPainter& painter, double scale, bool snap) {
 void TGraphXY::Compose() const {
     EnsureSurface();
     composePending_ = false;
-    const TBackgroundSpec& spec = painted_.Spec;
-    if (spec.Width != width() || spec.Height != height() || spec.Width <= 1 || spec.Height <= 1) {
+    const TChartLook& look = painted_.Look;
+    if (look.Width != width() || look.Height != height() || look.Width <= 1 || look.Height <= 1) {
         return;
     }
     ++rebuildCount_;
@@ -650,16 +660,16 @@ void TGraphXY::Compose() const {
         ComposeScaled();
         return;
     }
-    const int w = spec.Width;
-    const int h = spec.Height;
-    const QImage& background = Background(spec);
+    const int w = look.Width;
+    const int h = look.Height;
+    const QImage& background = Background(look);
     for (int y = 0; y < h - 1; ++y) {
         std::memcpy(surface_.scanLine(y), background.constScanLine(y),
                     static_cast<std::size_t>(w - 1) * sizeof(QRgb));
     }
     TRasterSurface target(&surface_);
     target.SetClip(QRect(0, 0, w - 1, h - 1));
-    const Mapping mapping = MappingOf(spec);
+    const Mapping mapping = MappingOf(look);
     if (!mapping.Valid()) {
         return;
     }
@@ -673,6 +683,7 @@ void TGraphXY::Compose() const {
 }
 
 void TGraphXY::paintEvent(QPaintEvent* event) {
+    ReadScreenScale();
     EnsureSurface();
     if (stale_) {
         PaintState();

@@ -181,6 +181,7 @@ signals:
     void DblClick();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -191,14 +192,14 @@ protected:
 private:
     // What a paint shows: the properties and the points of each trace at that moment.
     struct PaintedState {
-        TBackgroundSpec Spec;
+        TChartLook Look;
         int NbTrace = 0;
         std::array<std::size_t, TraceSlots> Points{};
     };
 
-    TBackgroundSpec SpecNow() const;
+    TChartLook LookNow() const;
     bool ComposesLater() const;
-    double ScaleWanted() const;
+    void ReadScreenScale();
     void EnsureSurface() const;
     // The points of trace i that the last paint saw (kept apart if the trace was cleared).
     const std::vector<TTracePoint>& PaintedPoints(int i, std::size_t& count) const;
@@ -209,10 +210,11 @@ private:
     // The picture of the last paint, composed now if it was put off.
     void ComposePending() const;
     void Compose() const;
-    const QImage& Background(const TBackgroundSpec& spec) const;
+    const QImage& Background(const TChartLook& look) const;
 
     mutable QImage surface_;
     mutable double scale_ = 1.0;
+    double screenScale_ = 1.0;
     mutable QSize surfaceSize_;
     mutable TRasterSurface raster_;
     mutable TScaledImageSurface scaled_;
@@ -225,7 +227,7 @@ private:
     std::array<std::vector<TTracePoint>, TraceSlots> paintedCopies_;
     std::array<bool, TraceSlots> paintedCopied_{};
     mutable QImage background_;
-    mutable TBackgroundSpec backgroundSpec_;
+    mutable TChartLook backgroundLook_;
     mutable double backgroundScale_ = 1.0;
     long paintCount_ = 0;
     mutable long rebuildCount_ = 0;

@@ -1,28 +1,31 @@
 #include "graphxy/RecordingSurface.h"
 
-void TRecordingSurface::Keep(Operation operation) {
+bool TRecordingSurface::Keep(const Operation& operation) {
     if (!complete_) {
-        return;
+        return false;
     }
     if (operations_.size() >= MaxOperations) {
         operations_.clear();
         operations_.shrink_to_fit();
+        texts_.clear();
+        texts_.shrink_to_fit();
         complete_ = false;
-        return;
+        return false;
     }
-    operations_.push_back(std::move(operation));
+    operations_.push_back(operation);
+    return true;
 }
 
 void TRecordingSurface::FillRect(long long x1, long long y1, long long x2, long long y2,
                                  TColor color) {
-    Keep({Kind::Fill, x1, y1, x2, y2, color, TPen{}, QString(), TFont{}});
+    Keep({Kind::Fill, x1, y1, x2, y2, color, TPen{}, 0});
     if (target_ != nullptr) {
         target_->FillRect(x1, y1, x2, y2, color);
     }
 }
 
 void TRecordingSurface::Line(QPoint from, QPoint to, const TPen& pen) {
-    Keep({Kind::Line, from.x(), from.y(), to.x(), to.y(), 0, pen, QString(), TFont{}});
+    Keep({Kind::Line, from.x(), from.y(), to.x(), to.y(), 0, pen, 0});
     if (target_ != nullptr) {
         target_->Line(from, to, pen);
     }
@@ -30,7 +33,9 @@ void TRecordingSurface::Line(QPoint from, QPoint to, const TPen& pen) {
 
 void TRecordingSurface::Text(int x, int y, const QString& text, const TFont& font,
                              TColor background) {
-    Keep({Kind::Text, x, y, 0, 0, background, TPen{}, text, font});
+    if (Keep({Kind::Text, x, y, 0, 0, background, TPen{}, texts_.size()})) {
+        texts_.push_back({text, font});
+    }
     if (target_ != nullptr) {
         target_->Text(x, y, text, font, background);
     }
@@ -38,6 +43,7 @@ void TRecordingSurface::Text(int x, int y, const QString& text, const TFont& fon
 
 void TRecordingSurface::Clear() {
     operations_.clear();
+    texts_.clear();
     complete_ = true;
 }
 
@@ -71,7 +77,9 @@ void TRecordingSurface::ReplayOn(TSurface& surface) const {
         if (o.What == Kind::Fill) {
             surface.FillRect(o.X1, o.Y1, o.X2, o.Y2, o.Color);
         } else {
-            surface.Text(static_cast<int>(o.X1), static_cast<int>(o.Y1), o.Words, o.Font, o.Color);
+            const Words& words = texts_[o.Text];
+            surface.Text(static_cast<int>(o.X1), static_cast<int>(o.Y1), words.Text, words.Font,
+                         o.Color);
         }
     }
     flush();

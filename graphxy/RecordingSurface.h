@@ -28,17 +28,22 @@ public:
 
 private:
     enum class Kind { Fill, Line, Text };
+    // Kept small and plain: one is added for each segment a waveform grows by.
     struct Operation {
         Kind What;
         long long X1, Y1, X2, Y2; // a fill's box; a line's ends; a text's corner
         TColor Color;             // a fill's colour; a text's background
         TPen Pen;
-        QString Words;
+        std::size_t Text; // the text's place in texts_
+    };
+    struct Words {
+        QString Text;
         TFont Font;
     };
-    void Keep(Operation operation);
+    bool Keep(const Operation& operation);
 
     TSurface* target_ = nullptr;
     std::vector<Operation> operations_;
+    std::vector<Words> texts_;
     bool complete_ = true;
 };

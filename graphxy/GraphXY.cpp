@@ -74,12 +74,15 @@ const TTracePoint* SkipWithin(const TTracePoint* from, const TTracePoint* end,
     // Both coordinates of a point compared at once (a NaN compares false).
     const __m128d low = _mm_set_pd(ys.Low(), xs.Low());
     const __m128d high = _mm_set_pd(ys.High(), xs.High());
-    while (from != end) {
-        const __m128d point = _mm_loadu_pd(&from->X);
-        const __m128d inside = _mm_and_pd(_mm_cmple_pd(low, point), _mm_cmple_pd(point, high));
-        if (_mm_movemask_pd(inside) != 3) {
-            break;
-        }
+    const auto inside = [&](const TTracePoint* p) {
+        const __m128d point = _mm_loadu_pd(&p->X);
+        return _mm_and_pd(_mm_cmple_pd(low, point), _mm_cmple_pd(point, high));
+    };
+    // Two points a step while both stay inside, then one at a time.
+    while (end - from >= 2 && _mm_movemask_pd(_mm_and_pd(inside(from), inside(from + 1))) == 3) {
+        from += 2;
+    }
+    while (from != end && _mm_movemask_pd(inside(from)) == 3) {
         ++from;
     }
 #else

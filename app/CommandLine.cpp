@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/ExportRun.h"
+#include "ui/DesktopIntegration.h"
 #include "ui/DiagramFiles.h"
 
 #include <QApplication>
@@ -162,8 +163,10 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
 int RunCommandLine(int argc, char** argv) {
     ParsedCommandLine parsed;
     {
-        // Enough to read the arguments: nothing needs a display before an export.
+        // Enough to read the arguments: nothing needs a display before an export. Qt's own
+        // words in the help ("Usage", "Options") are in French too.
         QCoreApplication reader(argc, argv);
+        InstallQtFrenchTranslations(reader);
         parsed = ParseCommandLine(QCoreApplication::arguments());
     }
     switch (parsed.What) {

@@ -62,7 +62,7 @@ QIcon ApplicationIcon() {
     return icon;
 }
 
-bool InstallQtFrenchTranslations(QApplication& app) {
+bool InstallQtFrenchTranslations(QCoreApplication& app) {
     const QString name = QStringLiteral("qtbase_fr");
     if (app.findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly) != nullptr) {
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 class QApplication;
+class QCoreApplication;
 class QIcon;
 class QString;
 
@@ -20,7 +21,7 @@ QIcon ApplicationIcon();
 // buttons, file dialogs) speaks French like the rest of the program. The program's own
 // texts are not translated. Returns whether the translations were found; once loaded, a
 // second call changes nothing.
-bool InstallQtFrenchTranslations(QApplication& app);
+bool InstallQtFrenchTranslations(QCoreApplication& app);
 
 // Return and Enter on a focused push button click it, as Space does. Buttons that Qt
 // already clicks on Return (default and auto-default buttons, as in message boxes) and

@@ -211,6 +211,15 @@ void BM_StatusLine(benchmark::State& bench) {
 }
 BENCHMARK(BM_StatusLine)->Arg(0)->Arg(1)->Arg(2)->UseRealTime();
 
+// An "Ecrire donnée" run drawn to its end by calling the tick, its charts then shown.
+void FinishTwoFrameRun(TForm1& window) {
+    StartRunDrivenByHand(window);
+    while (RunGoesOn(window)) {
+        window.Timer_SCLTimer();
+    }
+    QCoreApplication::processEvents();
+}
+
 // A full paint of the SCL chart (609 x 97) holding a finished two-frame run. Arguments:
 // 0 Paint() (rebuild the surface, ask for an update), 1 Repaint() (rebuild, show at once).
 void BM_ChartPaint(benchmark::State& bench) {
@@ -219,11 +228,7 @@ void BM_ChartPaint(benchmark::State& bench) {
         return;
     }
     TForm1& window = windows.main;
-    StartRunDrivenByHand(window);
-    while (RunGoesOn(window)) {
-        window.Timer_SCLTimer();
-    }
-    QCoreApplication::processEvents();
+    FinishTwoFrameRun(window);
     TGraphXY& chart = *window.SCL;
     for (auto _ : bench) {
         if (bench.range(0) == 0) {
@@ -245,11 +250,7 @@ void BM_FiveChartsPaint(benchmark::State& bench) {
         return;
     }
     TForm1& window = windows.main;
-    StartRunDrivenByHand(window);
-    while (RunGoesOn(window)) {
-        window.Timer_SCLTimer();
-    }
-    QCoreApplication::processEvents();
+    FinishTwoFrameRun(window);
     for (auto _ : bench) {
         for (TGraphXY* chart :
              {window._donnees, window.SCL, window.SDAM, window.SDAE, window.SDAR}) {

@@ -18,10 +18,6 @@ long long Clamp(long long v, long long low, long long high) {
     return std::min(std::max(v, low), high);
 }
 
-int Sign(int v) {
-    return v < 0 ? -1 : 1;
-}
-
 } // namespace
 
 TPainterSurface::TPainterSurface(QPainter& painter, double scale, bool snap, QSize logicalSize)
@@ -101,10 +97,10 @@ void TPainterSurface::Line(QPoint from, QPoint to, const TPen& pen) {
     // One-pixel lines: the first point up to the one before the last, as at 1x.
     if (from.y() == to.y() || from.x() == to.x()) {
         const bool across = from.y() == to.y();
-        const int step = across ? Sign(to.x() - from.x()) : Sign(to.y() - from.y());
+        const int step = across ? (to.x() < from.x() ? -1 : 1) : (to.y() < from.y() ? -1 : 1);
         const long long start = across ? from.x() : from.y();
-        const long long steps =
-            std::llabs(static_cast<long long>(across ? to.x() - from.x() : to.y() - from.y()));
+        const long long steps = std::llabs(across ? static_cast<long long>(to.x()) - from.x()
+                                                  : static_cast<long long>(to.y()) - from.y());
         const long long fixed = across ? from.y() : from.x();
         const long long limit = (across ? size_.width() : size_.height()) + Margin;
         // The steps that fall near the chart.
@@ -158,7 +154,10 @@ void TPainterSurface::Line(QPoint from, QPoint to, const TPen& pen) {
     // to half a step before the last.
     QPointF a((from.x() + 0.5), (from.y() + 0.5));
     QPointF b((to.x() + 0.5), (to.y() + 0.5));
-    const double steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+    // In double: the ends may lie anywhere in the int range.
+    const double dx = static_cast<double>(to.x()) - from.x();
+    const double dy = static_cast<double>(to.y()) - from.y();
+    const double steps = std::max(std::abs(dx), std::abs(dy));
     const QPointF half = (b - a) / (2 * steps);
     a -= half;
     b -= half;
@@ -171,7 +170,7 @@ void TPainterSurface::Line(QPoint from, QPoint to, const TPen& pen) {
     QPen qpen(ToQColor(pen.Color), width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
     if (pen.Style == TPenStyle::Dot) {
         // Three pixels on, three off along the line, in units of the pen's width.
-        const double step = std::hypot(to.x() - from.x(), to.y() - from.y()) / steps * scale_;
+        const double step = std::hypot(dx, dy) / steps * scale_;
         qpen.setDashPattern({3 * step / width, 3 * step / width});
     }
     painter_.save();

@@ -8,6 +8,7 @@
 #include "ui/DiagramPicture.h"
 
 #include <QImage>
+#include <climits>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
@@ -107,6 +108,36 @@ TEST_F(ScaledChart, EdgesStandWhereThe1xEdgesAreTimesTheRatio) {
     ASSERT_EQ(down.size(), 1u);
     EXPECT_NEAR(down[0].first, 8 * ratio, 1.0);
     EXPECT_EQ(down[0].second - down[0].first + 1, width);
+}
+
+// Lines, texts and points anywhere in the int range, in every pen: at the device's
+// resolution too, every position stays clear of overflow (the sanitizers of CI watch).
+TEST_F(ScaledChart, DrawingAnywhereInTheIntRangeStaysHarmless) {
+    const int far[] = {INT_MIN, INT_MIN + 1, -100000, 0, 300, 100000, INT_MAX - 1, INT_MAX};
+    TCanvas& canvas = chart.Canvas();
+    for (int width : {0, 1, 2, 3, 5}) {
+        for (TPenStyle style : {TPenStyle::Solid, TPenStyle::Dot}) {
+            canvas.Pen = TPen{clBlue, width, style};
+            for (int a : far) {
+                for (int b : far) {
+                    canvas.MoveTo(a, b);
+                    canvas.LineTo(b, a);
+                    canvas.LineTo(b, 40);
+                    canvas.LineTo(60, 40);
+                }
+            }
+        }
+    }
+    for (int a : far) {
+        canvas.TextOut(a, a, QStringLiteral("ACK"));
+        canvas.TextOut(a, 40, QStringLiteral("RW"));
+        canvas.Rectangle(a, 10, 50, a);
+        chart.PlotPoint(0, a, -static_cast<double>(a));
+    }
+    chart.PlotPoint(0, 1e300, 0);
+    chart.Repaint();
+    EXPECT_EQ(chart.Surface().size(), QSize(static_cast<int>(std::ceil(609 * Ratio())),
+                                            static_cast<int>(std::ceil(97 * Ratio()))));
 }
 
 // The main window after a run: every chart, its data-lane names and values and its ACK/RW

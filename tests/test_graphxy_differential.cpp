@@ -6,6 +6,7 @@
 #include "reference/ReferenceDrawing.h"
 
 #include <QImage>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -96,8 +97,12 @@ TEST(DrawingAgainstReference, SegmentsOfEveryWidthInEveryDirectionAndNearEveryEd
             QPoint to(Coordinate(random, size.width()), Coordinate(random, size.height()));
             // Short segments as traces draw them, in every direction.
             if (OneIn(random, 2)) {
-                to = from + QPoint(Between(random, -6, 6),
-                                   Between(random, -90, 90) / (OneIn(random, 2) ? 1 : 30));
+                const auto near = [](int at, int by) {
+                    return static_cast<int>(
+                        std::clamp<long long>(static_cast<long long>(at) + by, INT_MIN, INT_MAX));
+                };
+                to = QPoint(near(from.x(), Between(random, -6, 6)),
+                            near(from.y(), Between(random, -90, 90) / (OneIn(random, 2) ? 1 : 30)));
             }
             old.Pen = pen;
             canvas.Pen = pen;

@@ -624,8 +624,9 @@ TEST(TGraphXYPaint, ExtremePropertyValuesPaintWithoutOverflow) {
         TCanvas& canvas = chart.Canvas();
         canvas.TextOut(value, value, QStringLiteral("ACK"));
         canvas.TextOut(value, 10, QStringLiteral("ACK"));
-        canvas.MoveTo(value, -value);
-        canvas.LineTo(-value, value);
+        const int opposite = value == INT_MIN ? INT_MAX : -value;
+        canvas.MoveTo(value, opposite);
+        canvas.LineTo(opposite, value);
     }
 }
 

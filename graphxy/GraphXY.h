@@ -57,7 +57,9 @@ public:
     ~TGraphXY() override;
 
     // The drawing surface of the control, as shown on screen (brought to the control's
-    // current size first, so drawing on it never lands on a surface of an old size).
+    // current size first, so drawing on it never lands on a surface of an old size). The
+    // canvas draws in logical pixels; Surface() holds device pixels, SurfaceScale() of them
+    // per logical pixel (the same at 1x).
     TCanvas& Canvas() {
         EnsureSurface();
         ComposePending();
@@ -165,7 +167,7 @@ public:
     // painter, in logical pixels times scale from the painter's current origin: a bitmap at
     // another resolution (snap: straight edges on whole device pixels), a vector page.
     void PaintOn(QPainter& painter, double scale, bool snap);
-    // Device pixels per logical pixel of the surface (the screen's scaling; 1 off screen).
+    // Device pixels per logical pixel of the surface (the screen's scaling; 1 at 100 %).
     double SurfaceScale() const { return scale_; }
 
     // How many times the chart has been painted (for tests and measurements), and how many

@@ -53,6 +53,15 @@ void TRasterSurface::Report(const QRect& r) {
     }
 }
 
+// Ready to write the image's rows for one operation (the image detached from any copy).
+void TRasterSurface::Begin() {
+    bits_ = image_->bits();
+    stride_ = image_->bytesPerLine();
+    direct_ = HasDirectRows(*image_);
+    tracking_ = static_cast<bool>(onChanged_);
+    changed_.Clear();
+}
+
 void TRasterSurface::ReportChanges() {
     if (tracking_) {
         changed_.ForEachRect([this](const QRect& r) { Report(r); });
@@ -78,12 +87,7 @@ void TRasterSurface::FillRect(long long x1, long long y1, long long x2, long lon
     if (left > right || top > bottom) {
         return;
     }
-    // Only the rows' pixels are written: the image's other content stays.
-    bits_ = image_->bits();
-    stride_ = image_->bytesPerLine();
-    direct_ = HasDirectRows(*image_);
-    tracking_ = static_cast<bool>(onChanged_);
-    changed_.Clear();
+    Begin();
     const QRgb value = PixelOf(color);
     for (int y = top; y <= bottom; ++y) {
         if (direct_ && !tracking_) {
@@ -102,11 +106,7 @@ void TRasterSurface::Line(QPoint from, QPoint to, const TPen& pen) {
     if (!Ready()) {
         return;
     }
-    bits_ = image_->bits();
-    stride_ = image_->bytesPerLine();
-    direct_ = HasDirectRows(*image_);
-    tracking_ = static_cast<bool>(onChanged_);
-    changed_.Clear();
+    Begin();
     bounds_ = Bounds();
     const QRgb value = PixelOf(pen.Color);
     if (pen.Width <= 1) {

@@ -60,6 +60,7 @@ private:
     }
     void ThinLine(QPoint from, QPoint to, QRgb value, bool dotted);
     void WideLine(QPoint from, QPoint to, int width, QRgb value);
+    void Begin();
     void Report(const QRect& r);
     void ReportChanges();
 

@@ -78,9 +78,11 @@ const TTracePoint* SkipWithin(const TTracePoint* from, const TTracePoint* end,
         const __m128d point = _mm_loadu_pd(&p->X);
         return _mm_and_pd(_mm_cmple_pd(low, point), _mm_cmple_pd(point, high));
     };
-    // Two points a step while both stay inside, then one at a time.
-    while (end - from >= 2 && _mm_movemask_pd(_mm_and_pd(inside(from), inside(from + 1))) == 3) {
-        from += 2;
+    // Four points a step while all stay inside, then one at a time.
+    while (end - from >= 4 &&
+           _mm_movemask_pd(_mm_and_pd(_mm_and_pd(inside(from), inside(from + 1)),
+                                      _mm_and_pd(inside(from + 2), inside(from + 3)))) == 3) {
+        from += 4;
     }
     while (from != end && _mm_movemask_pd(inside(from)) == 3) {
         ++from;
@@ -103,21 +105,26 @@ void WalkTrace(const TTracePoint* first, std::size_t count, const Mapping& mappi
     TAxisCursor xs(mapping.X);
     TAxisCursor ys(mapping.Y);
     bool previous = false;
+    // Points were passed over on the pixel of the previous one: the next pixel is likely
+    // crowded too.
+    bool crowded = false;
     int px = 0;
     int py = 0;
     for (std::size_t n = 0; n < count; ++n) {
-        if (previous) {
+        if (previous && xs.Holds(first[n].X) && ys.Holds(first[n].Y)) {
             // Where points crowd, most land on the pixel of their predecessor: they add
             // nothing, and two interval tests per point tell so.
-            n = static_cast<std::size_t>(SkipWithin(first + n, first + count, xs, ys) - first);
+            n = static_cast<std::size_t>(SkipWithin(first + n + 1, first + count, xs, ys) - first);
+            crowded = true;
             if (n == count) {
                 break;
             }
         }
         int x = 0;
         int y = 0;
-        if (!xs.Map(first[n].X, x) || !ys.Map(first[n].Y, y)) {
+        if (!xs.Map(first[n].X, x, crowded) || !ys.Map(first[n].Y, y, crowded)) {
             previous = false;
+            crowded = false;
             continue;
         }
         if (previous) {
@@ -131,6 +138,7 @@ void WalkTrace(const TTracePoint* first, std::size_t count, const Mapping& mappi
         px = x;
         py = y;
         previous = true;
+        crowded = false;
     }
 }
 

@@ -47,16 +47,17 @@ bool TAxisMapping::IntervalGuess(int pixel, double& low, double& high) const {
     return std::isfinite(low) && std::isfinite(high);
 }
 
-bool TAxisCursor::MapAfresh(double v, int& pixel) {
+bool TAxisCursor::MapAfresh(double v, int& pixel, bool crowded) {
     int mapped = pixel_;
     if (!(havePixel_ && v == last_) && !mapping_.Map(v, mapped)) {
         havePixel_ = false;
         return false;
     }
-    // Learning an interval pays only where points crowd: after two values in a row have
-    // landed on the pixel of their predecessor.
+    // Learning an interval pays only where points crowd: once two values in a row have
+    // landed on the pixel of their predecessor, or at once when the caller saw the values
+    // before crowd.
     repeats_ = havePixel_ && mapped == pixel_ ? repeats_ + 1 : 0;
-    if (repeats_ >= 1) {
+    if (repeats_ >= 2 || crowded) {
         LearnInterval(v, mapped);
     } else {
         low_ = 1.0;

@@ -76,13 +76,14 @@ class TAxisCursor {
 public:
     explicit TAxisCursor(const TAxisMapping& mapping) : mapping_(mapping) {}
 
-    // As TAxisMapping::Map.
-    bool Map(double v, int& pixel) {
+    // As TAxisMapping::Map. crowded: the values before v crowded on their pixel, so v's
+    // pixel is likely to be crowded too and its interval is learnt at once.
+    bool Map(double v, int& pixel, bool crowded = false) {
         if (Holds(v)) {
             pixel = pixel_;
             return true;
         }
-        return MapAfresh(v, pixel);
+        return MapAfresh(v, pixel, crowded);
     }
 
     // v surely maps to the pixel of the last value mapped (a cheap test that may say no):
@@ -92,7 +93,7 @@ public:
     double High() const { return high_; }
 
 private:
-    bool MapAfresh(double v, int& pixel);
+    bool MapAfresh(double v, int& pixel, bool crowded);
     void LearnInterval(double v, int pixel);
 
     const TAxisMapping& mapping_;

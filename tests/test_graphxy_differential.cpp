@@ -4,6 +4,7 @@
 #include "graphxy/GraphXY.h"
 #include "graphxy/Mapping.h"
 #include "reference/ReferenceDrawing.h"
+#include "support/MainWindowChart.h"
 
 #include <QImage>
 #include <algorithm>
@@ -240,6 +241,39 @@ TEST(DrawingAgainstReference, WholeChartsWithAnyPropertiesAndTraces) {
 
 // Past one division per pixel, every count draws the same lines and ticks: a count of
 // INT_MAX gives the picture of a count just above the width, which the reference can draw.
+// Traces sampled from one point per pixel to hundreds, as a long run plots them: the points
+// passed over on a crowded pixel, and the pixels learnt at once after a crowded one, must
+// give the reference's pixels, on ties (whole data units) and between them.
+TEST(DrawingAgainstReference, DenseTracesFromSparseToHundredsOfPointsPerPixel) {
+    struct Case {
+        int PointsPerUnit;
+        double Offset;
+    };
+    const Case cases[] = {{1, 0.0}, {2, 0.0}, {3, 0.25}, {7, 0.5}, {50, 0.0}, {400, 0.125}};
+    for (const Case& c : cases) {
+        for (int width : {1, 3}) {
+            TGraphXY chart;
+            UseMainWindowSettings(chart, 20);
+            chart.SetNbTrace(2);
+            chart.SetTraceWidth(0, width);
+            chart.SetTraceWidth(1, width);
+            const int points = 800 * c.PointsPerUnit;
+            for (int n = 0; n < points; ++n) {
+                const double x = c.Offset + static_cast<double>(n) / c.PointsPerUnit;
+                // A clock on trace 0; a slow ramp on trace 1, crowding on both axes at once.
+                chart.AddPoint(0, x, static_cast<long>(x / 40) % 2 == 0 ? 0.0 : 90.0);
+                chart.AddPoint(1, x, std::fmod(x, 100.0));
+            }
+            QImage expected = chart.Surface().copy();
+            reference::Paint(chart, expected);
+            chart.Repaint();
+            ASSERT_TRUE(chart.Surface() == expected)
+                << FirstDifference(chart.Surface(), expected) << " at " << c.PointsPerUnit
+                << " points per unit, pen " << width;
+        }
+    }
+}
+
 TEST(DrawingAgainstReference, DivisionCountsUpToTheIntLimitDrawWhatTheReferenceDraws) {
     const struct {
         bool oscillo;

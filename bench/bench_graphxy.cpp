@@ -4,12 +4,16 @@
 //   the point and writes the segment's pixels, known in advance;
 // - a full Paint() of a main-window chart; its floor copies in a finished background and
 //   writes the traces' pixels, known in advance;
-// - a paint of 80,000 points per trace landing on the pixels of 800;
+// - a paint of 80,000 points per trace landing on the pixels of 800, and the floor of reading
+//   those points;
 // - a paint with a division count at the int limit against 11.
 #include "graphxy/GraphXY.h"
 #include "tests/support/MainWindowChart.h"
 
 #include <QApplication>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <benchmark/benchmark.h>
 #include <climits>
 #include <cstring>
@@ -130,6 +134,42 @@ BENCHMARK(BM_Paint)
     ->Args({1, 80000})
     ->Args({3, 80000})
     ->Unit(benchmark::kMicrosecond);
+
+// The floor of reading the points of a dense paint: every point of both traces compared with
+// an interval on each axis, four points a step, as a crowded pixel is passed over, and nothing
+// else. Argument: points per trace.
+void BM_ReadPointsFloor(benchmark::State& state) {
+    TGraphXY chart;
+    chart.SetNbTrace(2);
+    FillTwoTraces(chart, state.range(0));
+    const auto inside = [](const TTracePoint& p) {
+#ifdef __SSE2__
+        const __m128d point = _mm_loadu_pd(&p.X);
+        return _mm_and_pd(_mm_cmple_pd(_mm_set1_pd(-1.0), point),
+                          _mm_cmple_pd(point, _mm_set1_pd(1e9)));
+#else
+        return (p.X >= -1.0) & (p.X <= 1e9) & (p.Y >= -1.0) & (p.Y <= 1e9);
+#endif
+    };
+    long outside = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 2; ++i) {
+            const TTracePoint* p = chart.Traces(i)->Points.data();
+            const TTracePoint* end = p + chart.Traces(i)->Points.size();
+            for (; end - p >= 4; p += 4) {
+#ifdef __SSE2__
+                const __m128d all = _mm_and_pd(_mm_and_pd(inside(p[0]), inside(p[1])),
+                                               _mm_and_pd(inside(p[2]), inside(p[3])));
+                outside += _mm_movemask_pd(all) == 3 ? 0 : 1;
+#else
+                outside += (inside(p[0]) & inside(p[1]) & inside(p[2]) & inside(p[3])) ? 0 : 1;
+#endif
+            }
+        }
+        benchmark::DoNotOptimize(outside);
+    }
+}
+BENCHMARK(BM_ReadPointsFloor)->Arg(80000)->Unit(benchmark::kMicrosecond);
 
 // The floors of a full paint: the finished background copied in (without the last column
 // and row, as a paint leaves them) and the traces' pixels written: each final pixel once

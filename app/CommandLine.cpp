@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
 
 #include "app/ExportRun.h"
-#include "ui/DesktopIntegration.h"
-#include "ui/DiagramFiles.h"
+#include "ui/desktop/DesktopIntegration.h"
+#include "ui/output/DiagramFiles.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

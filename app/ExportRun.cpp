@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ExportRun.h"
 
-#include "ui/AppSetup.h"
-#include "ui/DiagramFiles.h"
-#include "ui/MessageBox.h"
-#include "ui/Unit1.h"
-#include "ui/affichage.h"
+#include "ui/desktop/AppSetup.h"
+#include "ui/desktop/MessageBox.h"
+#include "ui/output/DiagramFiles.h"
+#include "ui/windows/Unit1.h"
+#include "ui/windows/affichage.h"
 
 #include <QApplication>
 #include <cstdio>

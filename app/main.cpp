@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trameline: animated timing diagrams of transfers on a two-wire I2C bus.
 #include "app/CommandLine.h"
-#include "ui/AppSetup.h"
-#include "ui/Unit1.h"
-#include "ui/a_propos.h"
-#include "ui/affichage.h"
+#include "ui/desktop/AppSetup.h"
+#include "ui/windows/Unit1.h"
+#include "ui/windows/a_propos.h"
+#include "ui/windows/affichage.h"
 
 #include <QApplication>
 #include <cstdio>

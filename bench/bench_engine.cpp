@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the clock tick with a host that does nothing: what the engine itself adds to
 // each 10 ms clock period of a two-frame run.
 #include "engine/BusState.h"

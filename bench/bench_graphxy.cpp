@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart's two ways of drawing, each beside its floor, the least work that gives the same
 // pixels, measured in the same run:
 // - PlotPoint, whose cost must not depend on what the trace already holds; its floor appends

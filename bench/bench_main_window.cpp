@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window at work, with its real charts: one clock tick of an "Ecrire donnée" run,
 // the status line that a slot's last tick rewrites, a full paint of one of its charts, a
 // whole run on the real clock, and opening the three windows.
 #include "engine/Schedule.h"
-#include "ui/AppSetup.h"
-#include "ui/Unit1.h"
-#include "ui/a_propos.h"
-#include "ui/affichage.h"
+#include "ui/desktop/AppSetup.h"
+#include "ui/windows/Unit1.h"
+#include "ui/windows/a_propos.h"
+#include "ui/windows/affichage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The processor time Trameline uses while it animates a whole "Ecrire donnée" run on the real
 // clock (10 ms a tick, 781 ticks), from the click to the end of the run, beside a trivial Qt
 // window of the same size that repaints a 3 x 93 strip in each of four panels every 10 ms for
 // as many ticks: the least a program that shows four growing waveforms can cost.
 // Usage: bench_run_cpu [trameline|strips] [runs]. Prints the CPU milliseconds of each run.
-#include "ui/AppSetup.h"
-#include "ui/Unit1.h"
-#include "ui/a_propos.h"
-#include "ui/affichage.h"
+#include "ui/desktop/AppSetup.h"
+#include "ui/windows/Unit1.h"
+#include "ui/windows/a_propos.h"
+#include "ui/windows/affichage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up to the first painted main window, measured once per process because only the
 // first time counts: the program's own start (QApplication, look, the three windows, show,
 // event loop) until the main window's first paint event has been delivered. It prints the
 // time from main's entry, step by step, and leaves at once; run it under hyperfine for the
 // whole process, from exec to the painted window.
-#include "ui/AppSetup.h"
-#include "ui/Unit1.h"
-#include "ui/a_propos.h"
-#include "ui/affichage.h"
+#include "ui/desktop/AppSetup.h"
+#include "ui/windows/Unit1.h"
+#include "ui/windows/a_propos.h"
+#include "ui/windows/affichage.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for start-up: a trivial Qt program that shows one empty window of the main
 // window's size and leaves once its first paint has been handled. Run under hyperfine beside
 // bench_startup, which does the same with Trameline's three windows.

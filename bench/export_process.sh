@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-process time of an export from the command line: "Ecrire donnée" written as a PNG
 # (QApplication, the main window never shown, 781 ticks, the picture, the file), against
 # "trameline --version" (the process start and the reading of the arguments alone).

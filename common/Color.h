@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,12 @@ constexpr TColor clAqua = 0xFFFF00;
 constexpr TColor clFuchsia = 0xFF00FF;
 constexpr TColor clSilver = 0xC0C0C0;
 
-constexpr int ColorRed(TColor c) { return static_cast<int>(c & 0xFF); }
-constexpr int ColorGreen(TColor c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int ColorBlue(TColor c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int ColorRed(TColor c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int ColorGreen(TColor c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int ColorBlue(TColor c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build BUILD_DIR into the staging directory STAGE (DESTDIR, with the prefix
 # /usr that the Debian package uses) and checks that it holds exactly the files listed in
 # EXPECTED, that the program is executable, and that the desktop entry and the AppStream

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Formats the manual page PAGE with man (MAN), which must print no warning.
 # cmake -DMAN=... -DPAGE=... -P CheckManualPage.cmake
 execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 MANWIDTH=80

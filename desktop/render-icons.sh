@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the PNG icons from the SVG icon, at the usual sizes of the hicolor theme.
 # Run it after changing icons/scalable/org.example.trameline.svg, and commit the PNGs;
 # test_desktop_integration checks that they are still the SVG's renderings, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "ACK" and "RW" labels written over the acknowledge and read/write slots of the SDA
 // charts. They are not chart data: a repaint erases them and the one-shot redraw timer
 // writes them again.

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+
+#include "common/Color.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
-
-#include "common/Color.h"
 
 // Kind of bus sequence of the current or last run; each pairs with one BitCount.
 enum TMode : std::uint8_t {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock tick: one sample of SCL, SDAM, SDAE and SDAR per call, with the narration of
 // each completed slot, the step points and the end of the run.
 #include "engine/Chronogram.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data lane: one cell per transmitted bit as a step waveform, with the bit's name and
 // value written over each cell. It is rebuilt whole at each call.
 #include "common/Round.h"

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <string>
-
 #include "common/Color.h"
+
+#include <string>
 
 // The charts the engine draws on.
 enum class Chart {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "engine/EngineHost.h"
@@ -6,9 +7,9 @@
 // number of whole bit slots (BitCount). Every division is a real division, rounded once.
 namespace schedule {
 
-int HalfPeriod(int bitPeriod); // Round(P / 2)
-int StartEdge(int bitPeriod);  // Round(P / 4): the sample of the START fall
-int FirstSlot(int bitPeriod);  // Round(P / 2 + P / 4): the first sample of slot 1
+int HalfPeriod(int bitPeriod);             // Round(P / 2)
+int StartEdge(int bitPeriod);              // Round(P / 4): the sample of the START fall
+int FirstSlot(int bitPeriod);              // Round(P / 2 + P / 4): the first sample of slot 1
 int StopTick(int bitPeriod, int bitCount); // StartEdge + P + BitCount * P
 int ClockEnd(int bitPeriod, int bitCount); // HalfPeriod + (BitCount + 1) * P
 

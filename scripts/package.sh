@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Trameline's Debian package: sets up what is missing, builds the program alone
 # (Release, no tests or benchmarks) in build-package/ and runs CPack. Prints the package's
 # path on the last line. TRAMELINE_PACKAGE_DIR chooses another build directory.

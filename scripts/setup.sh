@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what Trameline needs from Debian 12's packages (only what is missing), then
 # configures and builds it. Extra arguments go to CMake's configure step.
 # TRAMELINE_BUILD_DIR chooses the build directory (default: build/).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package's round trip, as on a student's machine: builds the package
 # (scripts/package.sh), installs it with apt-get, checks what it installed, runs the
 # installed program without a display (--version, and an export), then removes it and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the end-to-end suites and a short soak on Qt's X11 platform, on a virtual X display
 # of their own (Xvfb, stopped at the end), as the program runs on a student's desktop:
 # real fonts, clipboard and timers. Uses the build made by scripts/test.sh

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets everything up, builds, and runs every test (on Qt's offscreen platform unless
 # QT_QPA_PLATFORM says otherwise). Extra arguments go to CMake's configure step.
 set -euo pipefail

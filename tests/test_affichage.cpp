@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display settings window: its controls, and what each setting changes at once.
 #include "support/MainWindowFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Copie presse papiers": a picture of the chronogram area on the clipboard.
 #include "support/CommandRig.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line, as a teacher runs it: the program started as a process without any
 // display, its exit status, what it writes on its two streams and the file it leaves.
 #include "export/RunSignals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six bus commands, end to end on the real main window.
 #include "support/CommandRig.h"
 

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What makes Trameline an ordinary desktop program: its icon on every window and message
 // box, Qt's own texts in French, and Return clicking the focused button.
 #include "support/CommandRig.h"
-#include "ui/DesktopIntegration.h"
+#include "ui/desktop/DesktopIntegration.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the diagram from the main window: the context menu of the chronogram area and its
 // shortcuts, the file chosen (through a chooser that answers at once), each format as it
 // must read back, and a save that fails.
@@ -6,8 +7,8 @@
 #include "export/WaveJsonWriter.h"
 #include "support/CommandRig.h"
 #include "support/RunDriver.h"
-#include "ui/DiagramPicture.h"
-#include "ui/FileChooser.h"
+#include "ui/output/DiagramPicture.h"
+#include "ui/output/FileChooser.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chronogram area as a file, drawn anew rather than copied from the screen: a PNG at 2x
 // holds detail finer than the window's pixels, with the edges where the window has them;
 // an SVG and a PDF hold the traces as lines and the texts as texts.
 #include "support/CommandRig.h"
-#include "ui/DiagramFiles.h"
-#include "ui/DiagramPicture.h"
+#include "ui/output/DiagramFiles.h"
+#include "ui/output/DiagramPicture.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "ACK" and "RW" labels: where and how the tick writes them, what the one-shot redraw
 // writes again, and that a redraw never writes labels the current run has not placed.
 #include "support/FakeEngineHost.h"

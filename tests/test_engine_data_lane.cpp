@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data lane: its cell waveform, where its labels stand and what they say.
 #include "support/FakeEngineHost.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An independent reading of the drawn waveforms: a small I2C decoder, fed with the points
 // recorded on SCL and SDA, must read back the bits that were loaded, for many random
 // sequences of every kind; and the resulting line must be the wired AND of both sides.

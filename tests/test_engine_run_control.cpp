@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every kind of run says and switches: the narration and the tick of each text, the
 // step points, the end of the run, and what each display option hides.
 #include "support/FakeEngineHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Schedule values of a run: the rounding of each quotient, the slot arithmetic and the
 // label position rule.
 #include "engine/Schedule.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run start and the waveforms of the short sequences: bus idle, START alone and one frame.
 #include "support/FakeEngineHost.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ticks never nest: a clock event delivered while a tick processes window events is held
 // back and run right after it, if the clock is still on, so every sample is drawn once.
 #include "support/FakeEngineHost.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waveforms of the two-frame sequences: an address frame, then a data byte written by the
 // master or sent back by the slave, each acknowledged by the slave.
 #include "support/FakeEngineHost.h"

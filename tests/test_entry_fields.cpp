@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six binary entry fields: what typing, pasting and Backspace leave in them.
 #include "support/MainWindowFixture.h"
-#include "ui/BinaryText.h"
+#include "ui/windows/BinaryText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

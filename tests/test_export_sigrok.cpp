@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exported Value Change Dump read back by an independent I2C decoder, sigrok-cli's own:
 // for every kind of run and many random bit strings it must find exactly the START, the
 // address and R/W bit, the acknowledges, the data and the STOP of the run, one bit every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing conventions of TCanvas: which pixels a rectangle, a line and a text cover,
 // what is reported as touched, and that nothing is written outside the image.
 #include "graphxy/Canvas.h"

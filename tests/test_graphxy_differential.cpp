@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The charts' drawing against the reference, the drawing as it was first written (a QPainter
 // for every wide segment and text, the 80-bit mapping for every point, every division drawn):
 // random segments, random charts and random values must give the same pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TGraphXY's data model: defaults, property assignment and the repaints it causes, the trace
 // tables, the data-to-pixel mapping and how PlotPoint joins a new point to the previous one.
 #include "graphxy/GraphXY.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a paint leaves on TGraphXY's surface: background, frame, dotted grid, axes, the
 // oscilloscope cross, scale values, captions and traces, at the pixels their rules give.
 #include "graphxy/GraphXY.h"

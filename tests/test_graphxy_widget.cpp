@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TGraphXY as a widget: its persistent surface between rebuilds, what it asks Qt to repaint,
 // resizing, and the mouse signals.
 #include "graphxy/GraphXY.h"

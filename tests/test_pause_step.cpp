@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pause and step-by-step on the real main window.
 #include "support/CommandRig.h"
 

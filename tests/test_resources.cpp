@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a program left running for hours must not do: grow with every run. A thousand runs
 // of the six commands, the clock driven by the test, leave the resident size flat.
 #include "support/MainWindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The charts on a screen scaled by 150 % or 200 % (CTest runs this suite with QT_SCALE_FACTOR
 // at 1.5 and at 2), and the chronogram area drawn at 2x for a picture file: drawn at the
 // device's resolution, not the 1x picture scaled up, with the edges where the 1x picture
@@ -5,7 +6,7 @@
 #include "support/CommandRig.h"
 #include "support/MainWindowChart.h"
 #include "support/Settle.h"
-#include "ui/DiagramPicture.h"
+#include "ui/output/DiagramPicture.h"
 
 #include <QImage>
 #include <climits>

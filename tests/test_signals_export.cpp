@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signals that leave the window: exactly what its charts draw for the last run, whatever
 // the window shows or has drawn so far, and their WaveJSON form.
 #include "export/RunSignals.h"

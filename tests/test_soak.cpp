@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long random use of the real windows, as a class of students would give them: every
 // action drawn at random, the window's invariants checked after each one, and every run
 // brought to its end from time to time. The seed is printed at the start;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An uncover of the main window runs the window's own paint (FormPaint), which writes the
 // data lane's labels again and, 100 ms later, the ACK and RW labels. Qt itself shows an
 // uncovered window from its own saved copy of the pixels, so without this the labels
@@ -8,7 +9,7 @@
 // the X server send the main window Expose events (Xvfb keeps no backing store), which Qt
 // turns into a paint event and then an expose event on the main window's QWindow.
 #include "support/CommandRig.h"
-#include "ui/UncoverRepaint.h"
+#include "ui/desktop/UncoverRepaint.h"
 
 #include <QExposeEvent>
 #include <QGuiApplication>

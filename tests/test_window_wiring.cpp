@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wiring of the windows that no other suite pins down: which check box of "Affichage"
 // hides which chart, and the keyboard's tab order in the main window and in "Affichage".
 #include "support/CommandRig.h"

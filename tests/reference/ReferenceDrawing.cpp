@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The charts' drawing as it was first written (QPainter for every wide segment and text,
 // 80-bit mapping for every point, every division drawn), kept unchanged as the reference
 // that the program's drawing must match pixel for pixel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A chart set up as the main window's charts are (609 x 97, margins 5, 5, 5, 0, so

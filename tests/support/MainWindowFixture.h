@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The three windows of the program, created as the program creates them, with the message
 // box replaced by a recorder so that nothing blocks.
-#include "ui/AppSetup.h"
-#include "ui/MessageBox.h"
-#include "ui/Unit1.h"
-#include "ui/a_propos.h"
-#include "ui/affichage.h"
+#include "ui/desktop/AppSetup.h"
+#include "ui/desktop/MessageBox.h"
+#include "ui/windows/Unit1.h"
+#include "ui/windows/a_propos.h"
+#include "ui/windows/affichage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry of the Qt test suites: one QApplication for the whole suite, on the offscreen
 // platform unless the environment chooses another one (CI also runs some suites on X11).
 #include <QApplication>

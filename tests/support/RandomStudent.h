@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A student in front of the windows, doing one random thing at a time: typing or pasting
@@ -7,8 +8,8 @@
 // letting the clock run. Everything is drawn from one seeded generator, so a seed replays
 // the same actions.
 #include "support/RunDriver.h"
-#include "ui/a_propos.h"
-#include "ui/affichage.h"
+#include "ui/windows/a_propos.h"
+#include "ui/windows/affichage.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Driving the clock of the real main window without waiting for its timer, and the length
 // of each kind of run with the window as designed (40 samples per bit slot).
-#include "ui/Unit1.h"
+#include "ui/windows/Unit1.h"
 
 #include <QTest>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Letting Qt deliver what is pending (paints, updates) before a test looks at a widget.

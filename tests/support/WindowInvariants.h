@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What must hold of the main window between any two things a student does, whatever was
 // done before: the fields hold binary digits, the panel is locked exactly during a data
 // run, the pause button, its caption and the clock agree, and no run draws past its end.
 #include "support/RunDriver.h"
-#include "ui/BinaryText.h"
+#include "ui/windows/BinaryText.h"
 
 #include <QStringList>
 #include <algorithm>

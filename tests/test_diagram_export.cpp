@@ -2,6 +2,7 @@
 // Saving the diagram from the main window: the context menu of the chronogram area and its
 // shortcuts, the file chosen (through a chooser that answers at once), each format as it
 // must read back, and a save that fails.
+#include "export/RunDescription.h"
 #include "export/RunSignals.h"
 #include "export/VcdWriter.h"
 #include "export/WaveJsonWriter.h"
@@ -9,6 +10,7 @@
 #include "support/RunDriver.h"
 #include "ui/output/DiagramPicture.h"
 #include "ui/output/FileChooser.h"
+#include "ui/windows/MainWindowDiagram.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -244,7 +246,8 @@ TEST_F(DiagramExportTest, ThePngIsTheClipboardPicture) {
 
 TEST_F(DiagramExportTest, TheSvgAndPdfHoldTheTracesWhereThePictureHasThem) {
     RunWrite();
-    const QImage picture = DiagramImage(*main, 1).convertToFormat(QImage::Format_RGB32);
+    const QImage picture =
+        DiagramImage(MainWindowDiagram(*main), 1).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(picture.size(), QSize(608, 650));
 
     SaveAs(SaveImage(), "cours.svg", "Image PNG (*.png)"); // the typed extension wins
@@ -280,7 +283,8 @@ TEST_F(DiagramExportTest, TheSvgAndPdfHoldTheTracesWhereThePictureHasThem) {
 
 TEST_F(DiagramExportTest, SignalsAreThoseOfTheLastRun) {
     RunWrite();
-    const RunSignals run = CaptureRun(main->State);
+    const BusSignals run = RunBusSignals(main->State);
+    const SequenceDescription description = DescribeRun(main->State);
     SaveAs(ExportSignals(), "signaux", "Signaux pour analyseur logique VCD (*.vcd)");
     SaveAs(ExportSignals(), "signaux.JSON", "Signaux pour analyseur logique VCD (*.vcd)");
     // A picture's extension is not a signal format: the filter's extension is added.
@@ -291,9 +295,9 @@ TEST_F(DiagramExportTest, SignalsAreThoseOfTheLastRun) {
         file.open(QIODevice::ReadOnly);
         return file.readAll().toStdString();
     };
-    EXPECT_EQ(contents("signaux.vcd"), WriteVcd(run));
-    EXPECT_EQ(contents("signaux.JSON"), WriteWaveJson(run));
-    EXPECT_EQ(contents("signaux.png.json"), WriteWaveJson(run));
+    EXPECT_EQ(contents("signaux.vcd"), WriteVcd(run, description));
+    EXPECT_EQ(contents("signaux.JSON"), WriteWaveJson(run, description));
+    EXPECT_EQ(contents("signaux.png.json"), WriteWaveJson(run, description));
 }
 
 TEST_F(DiagramExportTest, AFailedSaveSaysWhichFileAndWhyAndChangesNothing) {
@@ -307,7 +311,7 @@ TEST_F(DiagramExportTest, AFailedSaveSaysWhichFileAndWhyAndChangesNothing) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("cours.png"));
     const QStringList before = Files();
     const BusState state = main->State;
-    const QImage picture = DiagramImage(*main, 1);
+    const QImage picture = DiagramImage(MainWindowDiagram(*main), 1);
 
     struct Case {
         QString name;
@@ -336,7 +340,7 @@ TEST_F(DiagramExportTest, AFailedSaveSaysWhichFileAndWhyAndChangesNothing) {
     EXPECT_EQ(Files(), before);
     EXPECT_EQ(main->State.Bits, state.Bits);
     EXPECT_EQ(main->State.Tick, state.Tick);
-    EXPECT_EQ(DiagramImage(*main, 1), picture);
+    EXPECT_EQ(DiagramImage(MainWindowDiagram(*main), 1), picture);
     EXPECT_TRUE(SaveImage()->isEnabled());
 }
 

@@ -87,22 +87,19 @@ const std::vector<ValueOption>& ValueOptions() {
     return options;
 }
 
+const ValueOption& Named(const char* name) {
+    const std::vector<ValueOption>& options = ValueOptions();
+    return *std::find_if(options.begin(), options.end(), [name](const ValueOption& v) {
+        return v.Option.names().constFirst() == QLatin1String(name);
+    });
+}
+
 const QCommandLineOption& Option(const char* name) {
-    for (const ValueOption& v : ValueOptions()) {
-        if (v.Option.names().constFirst() == QLatin1String(name)) {
-            return v.Option;
-        }
-    }
-    Q_UNREACHABLE();
+    return Named(name).Option;
 }
 
 QString Expected(const char* name) {
-    for (const ValueOption& v : ValueOptions()) {
-        if (v.Option.names().constFirst() == QLatin1String(name)) {
-            return v.Expected;
-        }
-    }
-    return {};
+    return Named(name).Expected;
 }
 
 ParsedCommandLine Refused(const QString& why) {

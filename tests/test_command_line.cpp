@@ -5,6 +5,7 @@
 #include "export/RunSignals.h"
 #include "export/VcdWriter.h"
 #include "support/CommandRig.h"
+#include "support/OutsideTools.h"
 #include "support/RunDriver.h"
 
 #include <QClipboard>
@@ -235,18 +236,6 @@ QByteArray Contents(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool HaveTool(const char* name) {
-    return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty();
-}
-
-// Runs a tool; its standard output, with its standard error after it.
-QString Tool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
-}
-
 const QStringList Read = {"--command", "read", "--address", "1101001", "--data", "00111100"};
 const QString ReadHeadline =
     QStringLiteral("Lire donnée : adresse 1101001 (0x69), donnée 00111100 (0x3C)");
@@ -390,7 +379,7 @@ TEST_F(CommandLine, EveryFileSaysWhatItShows) {
     if (!HaveTool("pdfinfo")) {
         GTEST_SKIP() << "poppler-utils is not installed (scripts/setup.sh installs it)";
     }
-    const QString info = Tool("pdfinfo", {File("lecture.pdf")});
+    const QString info = ToolOutput("pdfinfo", {File("lecture.pdf")});
     EXPECT_TRUE(info.contains(
         QRegularExpression("^Title: +" + QRegularExpression::escape(ReadHeadline) + "\n",
                            QRegularExpression::MultilineOption)))
@@ -414,10 +403,11 @@ TEST_F(CommandLine, APageCentresTheDiagramUnderItsTitle) {
         const QString pdf = File(QStringLiteral("lecture-%1.pdf").arg(page));
         const Outcome outcome = Trameline(QStringList{"--export", pdf, "--page", page} + Read);
         ASSERT_EQ(outcome.Status, 0) << outcome.Err.toStdString();
-        EXPECT_TRUE(Tool("pdfinfo", {pdf}).contains(QStringLiteral("Page size:       ") + size));
-        EXPECT_EQ(Tool("pdftotext", {pdf, "-"}).section('\n', 0, 0), ReadHeadline);
+        EXPECT_TRUE(
+            ToolOutput("pdfinfo", {pdf}).contains(QStringLiteral("Page size:       ") + size));
+        EXPECT_EQ(ToolOutput("pdftotext", {pdf, "-"}).section('\n', 0, 0), ReadHeadline);
         // What is drawn stands in the middle of the sheet, as far from either side.
-        Tool("pdftoppm", {"-r", "36", "-png", "-singlefile", pdf, File("page")});
+        ToolOutput("pdftoppm", {"-r", "36", "-png", "-singlefile", pdf, File("page")});
         const QImage sheet(File("page.png"));
         ASSERT_FALSE(sheet.isNull());
         int left = sheet.width();

@@ -7,8 +7,11 @@
 #include "export/VcdWriter.h"
 #include "export/WaveJsonWriter.h"
 #include "support/CommandRig.h"
+#include "support/OutsideTools.h"
 #include "support/RunDriver.h"
+#include "ui/output/DiagramExport.h"
 #include "ui/output/DiagramPicture.h"
+#include "ui/output/DiagramSource.h"
 #include "ui/output/FileChooser.h"
 #include "ui/windows/MainWindowDiagram.h"
 
@@ -126,17 +129,6 @@ void ExpectTracesWhereThePictureHasThem(const QImage& picture, const QImage& ren
         EXPECT_GT(ShareFoundNear(picture, rendered, colour, top, chart->height(), true, 1), 0.98);
         EXPECT_GT(ShareFoundNear(rendered, picture, colour, top, chart->height(), false, 2), 0.98);
     }
-}
-
-bool HaveTool(const char* name) {
-    return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty();
-}
-
-QString Output(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 TEST_F(DiagramExportTest, TheAreaOffersBothSavesWithTheirShortcuts) {
@@ -269,12 +261,12 @@ TEST_F(DiagramExportTest, TheSvgAndPdfHoldTheTracesWhereThePictureHasThem) {
     }
     // One page of the picture's size at 96 pixels per inch, 608 x 650 px = 456 x 487.5 pt,
     // in whole points.
-    const QString info = Output("pdfinfo", {dir.filePath("cours.pdf")});
+    const QString info = ToolOutput("pdfinfo", {dir.filePath("cours.pdf")});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+456 x 488 pts")))
         << info.toStdString();
-    Output("pdftoppm",
-           {"-r", "96", "-png", "-singlefile", dir.filePath("cours.pdf"), dir.filePath("page")});
+    ToolOutput("pdftoppm", {"-r", "96", "-png", "-singlefile", dir.filePath("cours.pdf"),
+                            dir.filePath("page")});
     const QImage page(dir.filePath("page.png"));
     ASSERT_EQ(page.size(), QSize(608, 651));
     ExpectTracesWhereThePictureHasThem(
@@ -342,6 +334,39 @@ TEST_F(DiagramExportTest, AFailedSaveSaysWhichFileAndWhyAndChangesNothing) {
     EXPECT_EQ(main->State.Tick, state.Tick);
     EXPECT_EQ(DiagramImage(MainWindowDiagram(*main), 1), picture);
     EXPECT_TRUE(SaveImage()->isEnabled());
+}
+
+// A diagram of its own, as another window offers one: a red area and a description.
+class RedArea : public DiagramSource {
+public:
+    QSize Size() const override { return {120, 40}; }
+    void Paint(QPainter& painter, double, bool) const override {
+        painter.fillRect(QRect(QPoint(0, 0), Size()), Qt::red);
+    }
+    QImage Picture() const override { return {}; } // drawn anew at every scale
+    BusSignals Signals() const override { return {}; }
+    SequenceDescription Description() const override { return {"Essai", {}, "Trameline"}; }
+};
+
+TEST_F(DiagramExportTest, TheMenuSavesAnyWidgetsSource) {
+    QWidget other;
+    auto* area = new QWidget(&other);
+    DiagramSaveMenu* menu = InstallDiagramExport(*area, std::make_unique<RedArea>());
+    QStringList texts;
+    for (QAction* action : area->actions()) {
+        texts.append(action->text());
+    }
+    ASSERT_EQ(texts, (QStringList{"Enregistrer l'image…", "Exporter les signaux…"}));
+    menu->SetAvailable(true, false);
+    EXPECT_TRUE(area->actions()[0]->isEnabled());
+    EXPECT_FALSE(area->actions()[1]->isEnabled());
+
+    SaveAs(area->actions()[0], "essai.png", "Image PNG (*.png)");
+    const QImage saved(dir.filePath("essai.png"));
+    EXPECT_EQ(saved.size(), QSize(120, 40));
+    EXPECT_EQ(saved.pixel(60, 20), QColor(Qt::red).rgb());
+    EXPECT_EQ(saved.text("Title"), "Essai");
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 } // namespace

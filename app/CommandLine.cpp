@@ -157,7 +157,7 @@ std::optional<QPageSize::PageSizeId> PageNamed(const QString& name) {
 
 // The file's format: --format's, else the extension's. Empty with the refusal when neither
 // gives one, or when they disagree.
-std::optional<DiagramFormat> FormatOf(const QCommandLineParser& parser, ExportRequest& r,
+std::optional<DiagramFormat> FormatOf(const QCommandLineParser& parser, const ExportRequest& r,
                                       QString& refusal) {
     const std::optional<DiagramFormat> named = FormatOfFile(r.File);
     if (!parser.isSet(Option("format"))) {
@@ -287,8 +287,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
         return Refused(parser.errorText());
     }
     // Each option once: a second value would silently win over the first.
+    const QStringList given = parser.optionNames();
     for (const QCommandLineOption& option : all) {
-        const QStringList given = parser.optionNames();
         const auto times = std::count_if(given.begin(), given.end(), [&](const QString& name) {
             return option.names().contains(name);
         });

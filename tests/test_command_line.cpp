@@ -31,15 +31,20 @@ struct Outcome {
     QString Err;
 };
 
-// Runs the program with no display, no platform chosen and no desktop session, as on a
-// server; inChild runs in the new process before the program starts.
-Outcome Trameline(const QStringList& arguments, std::function<void()> inChild = {}) {
-    QProcess process;
+// The environment of a server: no display, no platform chosen, no desktop session.
+QProcessEnvironment Headless() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"}) {
         environment.remove(QString::fromLatin1(name));
     }
-    process.setProcessEnvironment(environment);
+    return environment;
+}
+
+// Runs the program in that environment; inChild runs in the new process before the program
+// starts.
+Outcome Trameline(const QStringList& arguments, std::function<void()> inChild = {}) {
+    QProcess process;
+    process.setProcessEnvironment(Headless());
     if (inChild) {
         process.setChildProcessModifier(inChild);
     }
@@ -264,8 +269,7 @@ TEST_F(CommandLine, SigrokDecodesTheStandardOutputThroughAPipe) {
         GTEST_SKIP() << "sigrok-cli is not installed (scripts/setup.sh installs it)";
     }
     QProcess shell;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("DISPLAY");
+    QProcessEnvironment environment = Headless();
     environment.insert("TRAMELINE", QStringLiteral(TRAMELINE_BINARY));
     shell.setProcessEnvironment(environment);
     shell.start("sh", {"-c", "\"$TRAMELINE\" --export - --format vcd " + Read.join(' ') +
@@ -278,6 +282,7 @@ TEST_F(CommandLine, SigrokDecodesTheStandardOutputThroughAPipe) {
             frames.append(line);
         }
     }
+    EXPECT_EQ(QString::fromUtf8(shell.readAllStandardError()), "");
     EXPECT_EQ(frames.join(" | ").toStdString(),
               "i2c-1: Start | i2c-1: Read | i2c-1: Address read: 69 | i2c-1: ACK | i2c-1: Data "
               "read: 3C | i2c-1: ACK | i2c-1: Stop");

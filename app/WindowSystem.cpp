@@ -81,13 +81,17 @@ QString WhyNoPlatform() {
     return QStringLiteral("impossible d'ouvrir ni ") + displays.join(QStringLiteral(" ni "));
 }
 
+// A context's texts as Qt gave them, absent ones included.
+const char* AsGiven(const QByteArray& text) {
+    return text.isNull() ? nullptr : text.constData();
+}
+
 // Gives the held messages to the handler that was there before, as if never held.
 void ReleaseHeldMessages() {
     qInstallMessageHandler(previousHandler);
     for (const HeldMessage& message : held) {
-        const QMessageLogContext context(message.File.constData(), message.Line,
-                                         message.Function.constData(),
-                                         message.Category.constData());
+        const QMessageLogContext context(AsGiven(message.File), message.Line,
+                                         AsGiven(message.Function), AsGiven(message.Category));
         qt_message_output(message.Type, context, message.Text);
     }
     held.clear();

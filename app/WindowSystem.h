@@ -4,10 +4,10 @@
 #include <QApplication>
 #include <memory>
 
-// The windows need a graphical display. Left to itself, Qt prints an English line when
-// none is named, and stops the program (abort, status 134) advising to reinstall it when
-// the display named cannot be opened. Here both are said in one French line on stderr,
-// which names the display, and the program ends with ExitNoWindow.
+// The windows need a graphical display. Left to itself, Qt stops the program (abort,
+// status 134) with an English diagnostic advising to reinstall it, whether no display is
+// named or the one named cannot be opened. Here either is said in one French line on
+// stderr, which names the display, and the program ends with ExitNoWindow.
 constexpr int ExitNoWindow = 1;
 
 // The application for the windows, on the display the environment names; nullptr when no

@@ -313,7 +313,14 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     if (parser.isSet(version)) {
         ParsedCommandLine out;
         out.What = ParsedCommandLine::ShowVersion;
-        out.Text = QStringLiteral("trameline " TRAMELINE_VERSION "\n");
+        out.Text = QStringLiteral(
+            "trameline " TRAMELINE_VERSION "\n"
+            "Copyright © 2026 les auteurs de Trameline\n"
+            "Licence GPLv3+ : GNU GPL version 3 ou ultérieure "
+            "<https://www.gnu.org/licenses/gpl-3.0.html>\n"
+            "Trameline est un logiciel libre : vous pouvez le copier sur autant de machines "
+            "que vous le voulez,\nle modifier et le redistribuer. Il est fourni SANS AUCUNE "
+            "GARANTIE, dans les limites\npermises par la loi.\n");
         return out;
     }
     if (!parser.positionalArguments().isEmpty()) {

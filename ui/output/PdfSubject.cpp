@@ -21,7 +21,7 @@ QByteArray WithPdfSubject(const QByteArray& pdf, const QString& subject) {
     const qsizetype info = pdf.indexOf("\n/Title ");
     const qsizetype table = pdf.lastIndexOf("\nxref\n");
     const qsizetype start = pdf.lastIndexOf("\nstartxref\n");
-    if (info < 0 || table < info || start < table) {
+    if (info < 0 || table < info || start < table || pdf.indexOf('\n', start + 11) < 0) {
         return pdf;
     }
     const qsizetype at = info + 1;
@@ -47,7 +47,7 @@ QByteArray WithPdfSubject(const QByteArray& pdf, const QString& subject) {
             break;
         }
         out += header + '\n';
-        for (int n = numbers[1].toInt(); n > 0; --n) {
+        for (int n = numbers[1].toInt(); n > 0 && line + 20 <= start; --n) {
             QByteArray record = pdf.mid(line, 20);
             line += 20;
             const long long offset = record.left(10).toLongLong();

@@ -166,20 +166,20 @@ BusSignals BusSignalsOf(const RunSignals& run) {
         return static_cast<long long>(Round(sample * out.BitTime / run.BitPeriod));
     };
     // A chart's points as a line: a change of level is two points at one sample, and only
-    // the last level at a sample stands.
+    // the last level at a sample stands; before its first point the side is released.
     const auto line = [&](const std::vector<SignalPoint>& points) {
-        SignalLine out;
+        SignalLine traced;
         for (const SignalPoint& p : points) {
             const LevelChange change{time(p.X), p.Y > 0 ? Level::High : Level::Low};
-            if (!out.Changes.empty() && out.Changes.back().Time == change.Time) {
-                out.Changes.pop_back();
+            if (!traced.Changes.empty() && traced.Changes.back().Time == change.Time) {
+                traced.Changes.pop_back();
             }
-            if (out.Changes.empty() ? change.Time == 0 || change.To == Level::Low
-                                    : out.Changes.back().To != change.To) {
-                out.Changes.push_back(change);
+            if (traced.Changes.empty() ? change.Time == 0 || change.To == Level::Low
+                                       : traced.Changes.back().To != change.To) {
+                traced.Changes.push_back(change);
             }
         }
-        return out;
+        return traced;
     };
     out.Duration = time(run.LastSample());
     out.SdaMaster = line(run.SdaMaster);

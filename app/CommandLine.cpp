@@ -3,11 +3,14 @@
 
 #include "app/ExportRun.h"
 #include "ui/desktop/DesktopIntegration.h"
-#include "ui/output/DiagramFiles.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -17,6 +20,9 @@ const QStringList Commands = {
     QStringLiteral("address-write"), QStringLiteral("address-read"), QStringLiteral("write"),
     QStringLiteral("read"),
 };
+
+const QString CommandsExpected =
+    QStringLiteral("idle, start, byte, address-write, address-read, write ou read");
 
 bool TakesAddress(const QString& command) {
     return command.startsWith(QLatin1String("address")) || command == QLatin1String("write") ||
@@ -28,6 +34,74 @@ bool TakesData(const QString& command) {
            command == QLatin1String("read");
 }
 
+// The options that take a value, each with what it expects, for the help and the refusals.
+struct ValueOption {
+    QCommandLineOption Option;
+    QString Expected;
+};
+
+QCommandLineOption Valued(const char* name, const QString& help, const char* valueName,
+                          const QString& defaultValue = {}) {
+    return QCommandLineOption(QString::fromLatin1(name), help, QString::fromLatin1(valueName),
+                              defaultValue);
+}
+
+const std::vector<ValueOption>& ValueOptions() {
+    static const std::vector<ValueOption> options = {
+        {Valued("export",
+                QStringLiteral("Fichier à écrire ; son extension choisit le format. - écrit sur "
+                               "la sortie standard (avec --format vcd, json ou svg)."),
+                "FICHIER"),
+         QStringLiteral("un nom de fichier, ou - pour la sortie standard")},
+        {Valued("format",
+                QStringLiteral("Format du fichier : png, svg, pdf, vcd ou json (par défaut, "
+                               "celui de l'extension)."),
+                "FORMAT"),
+         QStringLiteral("png, svg, pdf, vcd ou json")},
+        {Valued("command",
+                QStringLiteral("Commande à dérouler : idle (Bus au repos), start (Prise de ligne), "
+                               "byte (Envoyer octet), address-write et address-read (Envoyer "
+                               "adresse, Ecriture ou Lecture), write (Ecrire donnée), read (Lire "
+                               "donnée)."),
+                "COMMANDE"),
+         CommandsExpected},
+        {Valued("address",
+                QStringLiteral("Adresse, 7 bits (address-write, address-read, write, read)."),
+                "BITS"),
+         QStringLiteral("7 chiffres binaires (0 ou 1)")},
+        {Valued("data", QStringLiteral("Donnée, 8 bits (byte, write, read)."), "BITS"),
+         QStringLiteral("8 chiffres binaires (0 ou 1)")},
+        {Valued("scale",
+                QStringLiteral("Taille de l'image : 1, 2 ou 3 fois celle de la fenêtre (PNG "
+                               "dessiné à cette résolution ; SVG et PDF restent vectoriels). 1 "
+                               "par défaut."),
+                "N", QStringLiteral("1")),
+         QStringLiteral("1, 2 ou 3")},
+        {Valued("page",
+                QStringLiteral("Met le chronogramme d'un PDF au centre d'une feuille a4, a3 ou "
+                               "letter, sous une ligne de titre. Sans elle, la page a la taille "
+                               "du chronogramme."),
+                "FEUILLE"),
+         QStringLiteral("a4, a3 ou letter")},
+    };
+    return options;
+}
+
+const ValueOption& Named(const char* name) {
+    const std::vector<ValueOption>& options = ValueOptions();
+    return *std::find_if(options.begin(), options.end(), [name](const ValueOption& v) {
+        return v.Option.names().constFirst() == QLatin1String(name);
+    });
+}
+
+const QCommandLineOption& Option(const char* name) {
+    return Named(name).Option;
+}
+
+QString Expected(const char* name) {
+    return Named(name).Expected;
+}
+
 ParsedCommandLine Refused(const QString& why) {
     ParsedCommandLine out;
     out.What = ParsedCommandLine::Refuse;
@@ -35,29 +109,143 @@ ParsedCommandLine Refused(const QString& why) {
     return out;
 }
 
-// Whatever the command line does not take, and why, in the user's words; empty when the
-// request can be run.
-QString Check(const ExportRequest& r) {
-    if (!Commands.contains(r.Command)) {
-        return QStringLiteral("commande inconnue « %1 » (idle, start, byte, address-write, "
-                              "address-read, write ou read)")
-            .arg(r.Command);
-    }
-    if (r.Address && !TakesAddress(r.Command)) {
-        return QStringLiteral("la commande %1 ne prend pas --address").arg(r.Command);
-    }
-    if (r.Data && !TakesData(r.Command)) {
-        return QStringLiteral("la commande %1 ne prend pas --data").arg(r.Command);
-    }
-    const std::optional<DiagramFormat> format = FormatOfFile(r.File);
-    if (!format) {
-        return QStringLiteral("le nom « %1 » ne finit pas par .png, .svg, .pdf, .vcd ou .json")
-            .arg(r.File);
-    }
-    if (r.Scale != 1 && !IsPicture(*format)) {
-        return QStringLiteral("--scale ne s'applique qu'aux images (.png, .svg, .pdf)");
+// Bits as the window's fields take them: exactly count digits, each 0 or 1.
+bool AreBits(const QString& text, int count) {
+    return text.size() == count &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c == '0' || c == '1'; });
+}
+
+// What is wrong with the bits of the request, empty when nothing is.
+QString CheckBits(const ExportRequest& r) {
+    struct Field {
+        const char* Name;
+        const std::optional<QString>& Value;
+        bool Taken;
+        int Count;
+    };
+    const Field fields[] = {{"address", r.Address, TakesAddress(r.Command), 7},
+                            {"data", r.Data, TakesData(r.Command), 8}};
+    for (const Field& f : fields) {
+        if (f.Value && !f.Taken) {
+            return QStringLiteral("la commande %1 ne prend pas --%2").arg(r.Command, f.Name);
+        }
+        if (!f.Value && f.Taken) {
+            return QStringLiteral("la commande %1 attend --%2, %3")
+                .arg(r.Command, f.Name, Expected(f.Name));
+        }
+        if (f.Value && !AreBits(*f.Value, f.Count)) {
+            return QStringLiteral("--%1 attend %2, pas « %3 »")
+                .arg(f.Name, Expected(f.Name), *f.Value);
+        }
     }
     return {};
+}
+
+std::optional<QPageSize::PageSizeId> PageNamed(const QString& name) {
+    const QString lower = name.toLower();
+    if (lower == QLatin1String("a4")) {
+        return QPageSize::A4;
+    }
+    if (lower == QLatin1String("a3")) {
+        return QPageSize::A3;
+    }
+    if (lower == QLatin1String("letter")) {
+        return QPageSize::Letter;
+    }
+    return std::nullopt;
+}
+
+// The file's format: --format's, else the extension's. Empty with the refusal when neither
+// gives one, or when they disagree.
+std::optional<DiagramFormat> FormatOf(const QCommandLineParser& parser, const ExportRequest& r,
+                                      QString& refusal) {
+    const std::optional<DiagramFormat> named = FormatOfFile(r.File);
+    if (!parser.isSet(Option("format"))) {
+        if (r.ToStandardOutput()) {
+            refusal = QStringLiteral("--export - (la sortie standard) attend --format vcd, json "
+                                     "ou svg");
+        } else if (!named) {
+            refusal = QStringLiteral("le nom « %1 » ne finit pas par .png, .svg, .pdf, .vcd ou "
+                                     ".json (ou --format donne le format)")
+                          .arg(r.File);
+        }
+        return named;
+    }
+    const QString value = parser.value(Option("format"));
+    const std::optional<DiagramFormat> format = FormatNamed(value);
+    if (!format) {
+        refusal = QStringLiteral("--format attend %1, pas « %2 »").arg(Expected("format"), value);
+    } else if (r.ToStandardOutput() && !IsText(*format)) {
+        refusal = QStringLiteral("la sortie standard ne reçoit que du texte : --format vcd, json "
+                                 "ou svg, pas %1")
+                      .arg(value);
+    } else if (!r.ToStandardOutput() && named && *named != *format) {
+        refusal = QStringLiteral("le nom « %1 » ne convient pas à --format %2 : son extension "
+                                 "dit un autre format")
+                      .arg(r.File, value);
+    }
+    return refusal.isEmpty() ? format : std::nullopt;
+}
+
+// Reads the request from the parsed options; Refuse with the reason when it cannot be run.
+ParsedCommandLine ReadRequest(const QCommandLineParser& parser) {
+    for (const char* name : {"export", "command"}) {
+        if (!parser.isSet(Option(name))) {
+            return Refused(QStringLiteral("il manque --%1 (%2)").arg(name, Expected(name)));
+        }
+    }
+    ExportRequest r;
+    r.File = parser.value(Option("export"));
+    r.Command = parser.value(Option("command"));
+    if (!Commands.contains(r.Command)) {
+        return Refused(
+            QStringLiteral("--command attend %1, pas « %2 »").arg(CommandsExpected, r.Command));
+    }
+    if (parser.isSet(Option("address"))) {
+        r.Address = parser.value(Option("address"));
+    }
+    if (parser.isSet(Option("data"))) {
+        r.Data = parser.value(Option("data"));
+    }
+    QString refusal = CheckBits(r);
+    if (!refusal.isEmpty()) {
+        return Refused(refusal);
+    }
+    const std::optional<DiagramFormat> format = FormatOf(parser, r, refusal);
+    if (!format) {
+        return Refused(refusal);
+    }
+    r.Format = *format;
+
+    const QString scale = parser.value(Option("scale"));
+    bool scaleIsNumber = false;
+    r.Options.Scale = scale.toInt(&scaleIsNumber);
+    if (!scaleIsNumber || r.Options.Scale < 1 || r.Options.Scale > 3) {
+        return Refused(
+            QStringLiteral("--scale attend %1, pas « %2 »").arg(Expected("scale"), scale));
+    }
+    if (r.Options.Scale != 1 && !IsPicture(r.Format)) {
+        return Refused(QStringLiteral("--scale ne s'applique qu'aux images (.png, .svg, .pdf)"));
+    }
+    if (parser.isSet(Option("page"))) {
+        const QString page = parser.value(Option("page"));
+        r.Options.Page = PageNamed(page);
+        if (!r.Options.Page) {
+            return Refused(
+                QStringLiteral("--page attend %1, pas « %2 »").arg(Expected("page"), page));
+        }
+        if (r.Format != DiagramFormat::Pdf) {
+            return Refused(QStringLiteral("--page ne s'applique qu'aux documents PDF"));
+        }
+        if (r.Options.Scale != 1) {
+            return Refused(QStringLiteral("--page et --scale ne vont pas ensemble : la feuille "
+                                          "donne la taille"));
+        }
+    }
+    ParsedCommandLine out;
+    out.What = ParsedCommandLine::Export;
+    out.Request = r;
+    return out;
 }
 
 void Print(FILE* stream, const QString& text) {
@@ -68,51 +256,53 @@ void Print(FILE* stream, const QString& text) {
 
 ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Trameline : chronogrammes animés du bus I2C.\n"
-                       "Sans argument, ouvre la fenêtre. Avec --export, déroule une commande sans "
-                       "fenêtre\net enregistre l'image du chronogramme (.png, .svg, .pdf) ou ses "
-                       "signaux\n(.vcd pour un analyseur logique, .json pour WaveDrom)."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Trameline : chronogrammes animés du bus I2C.\n"
+        "Sans argument, ouvre la fenêtre. Avec --export, déroule une commande sans fenêtre\n"
+        "et enregistre l'image du chronogramme (.png, .svg, .pdf) ou ses signaux\n"
+        "(.vcd pour un analyseur logique, .json pour WaveDrom)."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Affiche cette aide."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Affiche la version."));
-    const QCommandLineOption file(
-        QStringLiteral("export"),
-        QStringLiteral("Fichier à écrire ; son extension choisit le format."),
-        QStringLiteral("FICHIER"));
-    const QCommandLineOption command(
-        QStringLiteral("command"),
-        QStringLiteral("Commande à dérouler : idle (Bus au repos), start (Prise de ligne), byte "
-                       "(Envoyer octet), address-write et address-read (Envoyer adresse, "
-                       "Ecriture ou Lecture), write (Ecrire donnée), read (Lire donnée)."),
-        QStringLiteral("COMMANDE"));
-    const QCommandLineOption address(
-        QStringLiteral("address"),
-        QStringLiteral("Adresse, 7 bits (address-write, address-read, write, read)."),
-        QStringLiteral("BITS"));
-    const QCommandLineOption data(QStringLiteral("data"),
-                                  QStringLiteral("Donnée, 8 bits (byte, write, read)."),
-                                  QStringLiteral("BITS"));
-    const QCommandLineOption scale(
-        QStringLiteral("scale"),
-        QStringLiteral("Taille de l'image : 1, 2 ou 3 fois celle de la fenêtre (PNG dessiné à "
-                       "cette résolution ; SVG et PDF restent vectoriels). 1 par défaut."),
-        QStringLiteral("N"), QStringLiteral("1"));
-    parser.addOptions({help, version, file, command, address, data, scale});
+    QList<QCommandLineOption> all = {help, version};
+    for (const ValueOption& v : ValueOptions()) {
+        all.append(v.Option);
+    }
+    parser.addOptions(all);
 
     if (!parser.parse(arguments)) {
         if (!parser.unknownOptionNames().isEmpty()) {
-            return Refused(QStringLiteral("option inconnue « %1 »")
-                               .arg(parser.unknownOptionNames().constFirst()));
+            const QString name = parser.unknownOptionNames().constFirst();
+            return Refused(QStringLiteral("option inconnue « %1%2 » (voir trameline --help)")
+                               .arg(name.size() == 1 ? "-" : "--", name));
         }
-        for (const QCommandLineOption& option : {file, command, address, data, scale}) {
-            if (arguments.constLast() == QLatin1String("--") + option.names().constFirst()) {
+        for (const ValueOption& v : ValueOptions()) {
+            const QString name = v.Option.names().constFirst();
+            if (arguments.constLast() == QLatin1String("--") + name) {
                 return Refused(
-                    QStringLiteral("il manque la valeur de %1").arg(arguments.constLast()));
+                    QStringLiteral("il manque la valeur de --%1 (%2)").arg(name, v.Expected));
             }
         }
         return Refused(parser.errorText());
+    }
+    // Each option once: a second value would silently win over the first.
+    const QStringList given = parser.optionNames();
+    for (const QCommandLineOption& option : all) {
+        const auto times = std::count_if(given.begin(), given.end(), [&](const QString& name) {
+            return option.names().contains(name);
+        });
+        if (times > 1) {
+            return Refused(QStringLiteral("--%1 est donnée %2 fois : une seule est attendue")
+                               .arg(option.names().constLast())
+                               .arg(times));
+        }
+    }
+    for (const QCommandLineOption* alone : {&help, &version}) {
+        if (parser.isSet(*alone) && arguments.size() > 2) {
+            return Refused(QStringLiteral("--%1 s'emploie seule, sans autre argument")
+                               .arg(alone->names().constLast()));
+        }
     }
     if (parser.isSet(help)) {
         ParsedCommandLine out;
@@ -134,38 +324,11 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
         return out;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        return Refused(QStringLiteral("argument inattendu « %1 »")
+        return Refused(QStringLiteral("argument inattendu « %1 » : chaque valeur suit son option "
+                                      "(--data 10110001)")
                            .arg(parser.positionalArguments().constFirst()));
     }
-    if (!parser.isSet(file)) {
-        return Refused(QStringLiteral("il manque --export FICHIER"));
-    }
-    if (!parser.isSet(command)) {
-        return Refused(QStringLiteral("il manque --command COMMANDE"));
-    }
-    ExportRequest request;
-    request.File = parser.value(file);
-    request.Command = parser.value(command);
-    if (parser.isSet(address)) {
-        request.Address = parser.value(address);
-    }
-    if (parser.isSet(data)) {
-        request.Data = parser.value(data);
-    }
-    bool scaleIsNumber = false;
-    request.Scale = parser.value(scale).toInt(&scaleIsNumber);
-    if (!scaleIsNumber || request.Scale < 1 || request.Scale > 3) {
-        return Refused(
-            QStringLiteral("--scale vaut 1, 2 ou 3, pas « %1 »").arg(parser.value(scale)));
-    }
-    const QString refusal = Check(request);
-    if (!refusal.isEmpty()) {
-        return Refused(refusal);
-    }
-    ParsedCommandLine out;
-    out.What = ParsedCommandLine::Export;
-    out.Request = request;
-    return out;
+    return ReadRequest(parser);
 }
 
 int RunCommandLine(int argc, char** argv) {
@@ -183,8 +346,7 @@ int RunCommandLine(int argc, char** argv) {
         Print(stdout, parsed.Text);
         return ExitSuccess;
     case ParsedCommandLine::Refuse:
-        Print(stderr,
-              QStringLiteral("trameline : %1\nVoir « trameline --help ».\n").arg(parsed.Text));
+        Print(stderr, QStringLiteral("trameline : %1\n").arg(parsed.Text));
         return ExitBadArguments;
     case ParsedCommandLine::Export:
         break;
@@ -197,6 +359,15 @@ int RunCommandLine(int argc, char** argv) {
     }
     qputenv("QT_SCALE_FACTOR", "1");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    // Outside a desktop session Qt would warn that it has no runtime directory: a private
+    // one, removed at the end, keeps a successful export silent.
+    std::optional<QTemporaryDir> runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtime.emplace(QDir::tempPath() + QStringLiteral("/trameline-runtime-XXXXXX"));
+        if (runtime->isValid()) {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
+        }
+    }
     QApplication app(argc, argv);
     return RunExport(parsed.Request);
 }

@@ -4,10 +4,13 @@
 #include "ui/desktop/AppSetup.h"
 #include "ui/desktop/MessageBox.h"
 #include "ui/output/DiagramFiles.h"
+#include "ui/output/WholeFile.h"
+#include "ui/windows/MainWindowDiagram.h"
 #include "ui/windows/Unit1.h"
 #include "ui/windows/affichage.h"
 
 #include <QApplication>
+#include <cerrno>
 #include <cstdio>
 #include <limits>
 
@@ -40,8 +43,23 @@ void GiveCommand(TForm1& window, const ExportRequest& r) {
     }
 }
 
-void PrintLine(const QString& text) {
-    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stderr);
+// Every line on standard error names the program.
+void PrintError(const QString& text) {
+    std::fputs((QStringLiteral("trameline : ") + text + QLatin1Char('\n')).toUtf8().constData(),
+               stderr);
+}
+
+// The contents on standard output, all of it or an error: empty on success, else why.
+QString WriteStandardOutput(const QByteArray& contents) {
+    errno = 0;
+    const bool written = std::fwrite(contents.constData(), 1, contents.size(), stdout) ==
+                             static_cast<std::size_t>(contents.size()) &&
+                         std::fflush(stdout) == 0;
+    if (written) {
+        return {};
+    }
+    return QStringLiteral("la sortie standard n'a pas pu être écrite : %1.")
+        .arg(SystemErrorText(errno));
 }
 
 } // namespace
@@ -50,7 +68,7 @@ int RunExport(const ExportRequest& request) {
     PrepareApplication(*qApp);
     int messages = 0;
     const MessageSink previousSink = SetMessageSink([&messages](const QString& text) {
-        PrintLine(text);
+        PrintError(text);
         ++messages;
     });
 
@@ -74,10 +92,13 @@ int RunExport(const ExportRequest& request) {
         // ACK and RW labels.
         window.FormPaint();
         window.timer_SDAETimer();
+        const MainWindowDiagram diagram(window);
         const QString error =
-            SaveDiagramFile(window, request.File, *FormatOfFile(request.File), request.Scale);
+            request.ToStandardOutput()
+                ? WriteStandardOutput(DiagramFileContents(diagram, request.Format, request.Options))
+                : SaveDiagramFile(diagram, request.File, request.Format, request.Options);
         if (!error.isEmpty()) {
-            PrintLine(QStringLiteral("trameline : ") + error);
+            PrintError(error);
             status = ExitCannotWrite;
         }
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/RunSignals.h"
 
+#include "common/Round.h"
 #include "engine/Chronogram.h"
 #include "engine/EngineHost.h"
 #include "engine/Schedule.h"
@@ -103,8 +104,20 @@ std::vector<LaneCell> LaneCells(const BusState& s) {
     return cells;
 }
 
-Level LevelOf(double y) {
-    return y > 0 ? Level::High : Level::Low;
+std::string LaneName(TMode mode) {
+    switch (mode) {
+    case ModeByte:
+        return "Données";
+    case ModeAddress:
+        return "Adresse";
+    case ModeWrite:
+    case ModeRead:
+        return "Adresse et données";
+    case ModeIdle:
+    case ModeStart:
+        break;
+    }
+    return {};
 }
 
 } // namespace
@@ -144,37 +157,43 @@ RunSignals CaptureRun(const BusState& state) {
     return out;
 }
 
-std::vector<LevelChange> Changes(const std::vector<SignalPoint>& points) {
-    std::vector<LevelChange> out;
-    for (const SignalPoint& p : points) {
-        const Level level = LevelOf(p.Y);
-        if (out.empty()) {
-            out.push_back({p.X, level});
-        } else if (level != out.back().To) {
-            if (p.X == out.back().X) {
-                // Two changes at one sample: only the last one stands.
-                out.back().To = level;
-                if (out.size() > 1 && out[out.size() - 2].To == level) {
-                    out.pop_back();
-                }
-            } else {
-                out.push_back({p.X, level});
+BusSignals BusSignalsOf(const RunSignals& run) {
+    BusSignals out;
+    if (run.BitPeriod <= 0) {
+        return out;
+    }
+    const auto time = [&](double sample) {
+        return static_cast<long long>(Round(sample * out.BitTime / run.BitPeriod));
+    };
+    // A chart's points as a line: a change of level is two points at one sample, and only
+    // the last level at a sample stands; before its first point the side is released.
+    const auto line = [&](const std::vector<SignalPoint>& points) {
+        SignalLine traced;
+        for (const SignalPoint& p : points) {
+            const LevelChange change{time(p.X), p.Y > 0 ? Level::High : Level::Low};
+            if (!traced.Changes.empty() && traced.Changes.back().Time == change.Time) {
+                traced.Changes.pop_back();
+            }
+            if (traced.Changes.empty() ? change.Time == 0 || change.To == Level::Low
+                                       : traced.Changes.back().To != change.To) {
+                traced.Changes.push_back(change);
             }
         }
+        return traced;
+    };
+    out.Duration = time(run.LastSample());
+    out.SdaMaster = line(run.SdaMaster);
+    out.SdaSlave = line(run.SdaSlave);
+    // The slave never holds SCL low: the line is the master's clock.
+    out.Scl = line(run.Scl);
+    out.Sda = WiredAnd(out.SdaMaster, out.SdaSlave);
+    out.LaneName = LaneName(run.Mode);
+    for (const LaneCell& cell : run.Lane) {
+        out.Lane.push_back({time(cell.Begin), time(cell.End), cell.Name, cell.Value});
     }
     return out;
 }
 
-Level LevelAfter(const std::vector<SignalPoint>& points, double x) {
-    if (points.empty() || x < points.front().X || x > points.back().X) {
-        return Level::Unknown;
-    }
-    Level level = Level::Unknown;
-    for (const SignalPoint& p : points) {
-        if (p.X > x) {
-            break;
-        }
-        level = LevelOf(p.Y);
-    }
-    return level;
+BusSignals RunBusSignals(const BusState& state) {
+    return BusSignalsOf(CaptureRun(state));
 }

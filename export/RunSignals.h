@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/BusState.h"
+#include "export/BusSignals.h"
 
 #include <string>
 #include <vector>
@@ -11,19 +12,6 @@
 struct SignalPoint {
     double X = 0;
     double Y = 0;
-};
-
-enum class Level { Low, High, Unknown };
-
-// How both text formats write a level: '0', '1', or 'x' for unknown.
-inline char LevelDigit(Level level) {
-    return level == Level::Low ? '0' : level == Level::High ? '1' : 'x';
-}
-
-// A change of a signal: from sample X on (X included), the signal holds To.
-struct LevelChange {
-    double X = 0;
-    Level To = Level::Unknown;
 };
 
 // One bit slot of the data lane, between the two samples where its edges stand.
@@ -55,10 +43,10 @@ struct RunSignals {
 // that what the window shows, hides or has drawn so far makes no difference.
 RunSignals CaptureRun(const BusState& state);
 
-// The changes of a signal, in order; the first one gives its level at its first point.
-// Empty for a signal that holds no point.
-std::vector<LevelChange> Changes(const std::vector<SignalPoint>& points);
+// The bus's levels during the run: the charts' points in time (one bit lasts BitTime), each
+// driver's side released (high) wherever its chart has no point yet, and SCL and SDA as the
+// wired AND of both sides, whatever the window draws for the resulting line.
+BusSignals BusSignalsOf(const RunSignals& run);
 
-// The level of a signal just after sample x (a change at x counts); Unknown outside the
-// samples that it holds.
-Level LevelAfter(const std::vector<SignalPoint>& points, double x);
+// The bus's levels of the whole run of the sequence loaded in state.
+BusSignals RunBusSignals(const BusState& state);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/VcdWriter.h"
 
-#include "common/Round.h"
-
 #include <map>
 #include <sstream>
 
@@ -11,27 +9,29 @@ namespace {
 struct Wire {
     const char* Id;
     const char* Name;
-    const std::vector<SignalPoint>* Points;
+    const SignalLine* Line;
 };
 
 } // namespace
 
-std::string WriteVcd(const RunSignals& run) {
-    // One bit is BitPeriod samples and lasts 10 000 ns.
-    const auto nanoseconds = [&](double sample) {
-        return static_cast<long long>(Round(sample * 10000.0L / run.BitPeriod));
-    };
+std::string WriteVcd(const BusSignals& bus, const SequenceDescription& description) {
     const Wire wires[] = {
-        {"!", "SCL", &run.Scl},
-        {"\"", "SDA", &run.SdaResult},
-        {"#", "SDA_maitre", &run.SdaMaster},
-        {"$", "SDA_esclave", &run.SdaSlave},
+        {"!", "SCL", &bus.Scl},
+        {"\"", "SDA", &bus.Sda},
+        {"#", "SDA_maitre", &bus.SdaMaster},
+        {"$", "SDA_esclave", &bus.SdaSlave},
     };
+    const long long kilohertz = bus.BitTime > 0 ? 1000000 / bus.BitTime : 0;
+
+    const std::string comment =
+        Headline(description) + ". Bus I2C à " + std::to_string(kilohertz) +
+        " kHz : SCL, SDA (la ligne du bus), SDA_maitre et SDA_esclave (SDA tenue par le maître "
+        "et par l'esclave). Fait par " +
+        description.Program + '.';
 
     std::ostringstream out;
-    out << "$version Trameline " TRAMELINE_VERSION " $end\n"
-        << "$comment Bus I2C à 100 kHz : SCL, SDA (la ligne résultante), SDA_maitre et "
-           "SDA_esclave (SDA tenue par le maître et par l'esclave) $end\n"
+    out << "$version " << AsciiText(description.Program) << " $end\n"
+        << "$comment " << AsciiText(comment) << " $end\n"
         << "$timescale 1 ns $end\n"
         << "$scope module i2c $end\n";
     for (const Wire& wire : wires) {
@@ -43,18 +43,10 @@ std::string WriteVcd(const RunSignals& run) {
     std::map<long long, std::string> later;
     out << "#0\n$dumpvars\n";
     for (const Wire& wire : wires) {
-        const std::vector<LevelChange> changes = Changes(*wire.Points);
-        // A wire whose first point comes after sample 0 is unknown until then.
-        if (changes.empty() || changes.front().X > 0) {
-            out << 'x' << wire.Id << '\n';
-        }
-        for (const LevelChange& change : changes) {
-            const long long time = nanoseconds(change.X);
-            const std::string line = LevelDigit(change.To) + std::string(wire.Id) + '\n';
-            if (time == 0) {
-                out << line;
-            } else {
-                later[time] += line;
+        out << LevelDigit(wire.Line->At(0)) << wire.Id << '\n';
+        for (const LevelChange& change : wire.Line->Changes) {
+            if (change.Time > 0) {
+                later[change.Time] += LevelDigit(change.To) + std::string(wire.Id) + '\n';
             }
         }
     }
@@ -62,10 +54,9 @@ std::string WriteVcd(const RunSignals& run) {
     for (const auto& [time, lines] : later) {
         out << '#' << time << '\n' << lines;
     }
-    // The dump lasts to the run's last sample.
-    const long long end = nanoseconds(run.LastSample());
-    if (end > 0 && (later.empty() || later.rbegin()->first < end)) {
-        out << '#' << end << '\n';
+    // The dump lasts to the end of the sequence.
+    if (bus.Duration > 0 && (later.empty() || later.rbegin()->first < bus.Duration)) {
+        out << '#' << bus.Duration << '\n';
     }
     return out.str();
 }

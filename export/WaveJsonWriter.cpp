@@ -24,9 +24,9 @@ std::string Quoted(const std::string& text) {
     return out + '"';
 }
 
-// A quarter of a bit; quarter q is read at its middle, (q + 1/2) P / 4.
-double Middle(int quarter, int bitPeriod) {
-    return (quarter + 0.5) * bitPeriod / 4.0;
+// A quarter of a bit; quarter q is read at its middle, (q + 1/2) T / 4.
+double Middle(int quarter, long long bitTime) {
+    return (quarter + 0.5) * static_cast<double>(bitTime) / 4.0;
 }
 
 // WaveDrom's '.' repeats the previous character.
@@ -38,23 +38,23 @@ std::string Compressed(const std::string& wave) {
     return out;
 }
 
-std::string SignalWave(const std::vector<SignalPoint>& points, int quarters, int bitPeriod) {
+std::string SignalWave(const SignalLine& line, int quarters, long long bitTime) {
     std::string wave;
     for (int q = 0; q < quarters; ++q) {
-        wave += LevelDigit(LevelAfter(points, Middle(q, bitPeriod)));
+        wave += LevelDigit(line.At(static_cast<long long>(std::floor(Middle(q, bitTime)))));
     }
     return Compressed(wave);
 }
 
 // '=' opens each cell and carries its label; 'x' stands where the lane has no cell.
-std::string LaneWave(const std::vector<LaneCell>& cells, int quarters, int bitPeriod,
+std::string LaneWave(const std::vector<SignalCell>& cells, int quarters, long long bitTime,
                      std::vector<std::string>& labels) {
     std::string wave;
-    const LaneCell* previous = nullptr;
+    const SignalCell* previous = nullptr;
     for (int q = 0; q < quarters; ++q) {
-        const double middle = Middle(q, bitPeriod);
-        const LaneCell* cell = nullptr;
-        for (const LaneCell& c : cells) {
+        const double middle = Middle(q, bitTime);
+        const SignalCell* cell = nullptr;
+        for (const SignalCell& c : cells) {
             if (middle > c.Begin && middle < c.End) {
                 cell = &c;
             }
@@ -73,49 +73,45 @@ std::string LaneWave(const std::vector<LaneCell>& cells, int quarters, int bitPe
     return wave;
 }
 
-const char* LaneName(TMode mode) {
-    switch (mode) {
-    case ModeByte:
-        return "Données";
-    case ModeAddress:
-        return "Adresse";
-    default:
-        return "Adresse et données";
-    }
+// Wide enough to read on a slide: a short sequence (the idle bus, a START alone) is drawn
+// at least as wide as 40 quarters, and every quarter at least as wide as WaveDrom's default.
+int HorizontalScale(int quarters) {
+    return quarters > 0 && quarters < 40 ? (40 + quarters - 1) / quarters : 1;
 }
 
 } // namespace
 
-std::string WriteWaveJson(const RunSignals& run) {
-    // Every quarter whose middle lies within the run.
-    const int quarters =
-        run.BitPeriod > 0
-            ? static_cast<int>(std::floor((run.LastSample() - Middle(0, run.BitPeriod)) /
-                                          (run.BitPeriod / 4.0))) +
-                  1
-            : 0;
+std::string WriteWaveJson(const BusSignals& bus, const SequenceDescription& description) {
+    // Every quarter whose middle lies within the sequence.
+    const int quarters = bus.BitTime > 0 && bus.Duration >= Middle(0, bus.BitTime)
+                             ? static_cast<int>(std::floor((bus.Duration - Middle(0, bus.BitTime)) /
+                                                           (bus.BitTime / 4.0))) +
+                                   1
+                             : 0;
     std::ostringstream out;
-    out << "{ \"signal\": [\n";
-    if (!run.Lane.empty()) {
+    out << "{ \"head\": { \"text\": " << Quoted(Headline(description) + " — " + description.Program)
+        << " },\n  \"config\": { \"hscale\": " << HorizontalScale(quarters) << " },\n"
+        << "  \"signal\": [\n";
+    if (!bus.Lane.empty()) {
         std::vector<std::string> labels;
-        const std::string wave = LaneWave(run.Lane, quarters, run.BitPeriod, labels);
-        out << "  { \"name\": " << Quoted(LaneName(run.Mode)) << ", \"wave\": " << Quoted(wave)
+        const std::string wave = LaneWave(bus.Lane, quarters, bus.BitTime, labels);
+        out << "  { \"name\": " << Quoted(bus.LaneName) << ", \"wave\": " << Quoted(wave)
             << ", \"data\": [";
         for (std::size_t i = 0; i < labels.size(); ++i) {
             out << (i > 0 ? ", " : "") << Quoted(labels[i]);
         }
         out << "] },\n";
     }
-    const std::pair<const char*, const std::vector<SignalPoint>*> signals[] = {
-        {"SCL", &run.Scl},
-        {"SDA Maitre", &run.SdaMaster},
-        {"SDA Esclave", &run.SdaSlave},
-        {"SDA Résultant", &run.SdaResult},
+    const std::pair<const char*, const SignalLine*> lines[] = {
+        {"SCL", &bus.Scl},
+        {"SDA Maitre", &bus.SdaMaster},
+        {"SDA Esclave", &bus.SdaSlave},
+        {"SDA Résultant", &bus.Sda},
     };
-    for (std::size_t i = 0; i < std::size(signals); ++i) {
-        out << "  { \"name\": " << Quoted(signals[i].first)
-            << ", \"wave\": " << Quoted(SignalWave(*signals[i].second, quarters, run.BitPeriod))
-            << " }" << (i + 1 < std::size(signals) ? ",\n" : "\n");
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        out << "  { \"name\": " << Quoted(lines[i].first)
+            << ", \"wave\": " << Quoted(SignalWave(*lines[i].second, quarters, bus.BitTime)) << " }"
+            << (i + 1 < std::size(lines) ? ",\n" : "\n");
     }
     out << "] }\n";
     return out.str();

@@ -1,16 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line, as a teacher runs it: the program started as a process without any
 // display, its exit status, what it writes on its two streams and the file it leaves.
+#include "export/RunDescription.h"
 #include "export/RunSignals.h"
 #include "export/VcdWriter.h"
 #include "support/CommandRig.h"
+#include "support/OutsideTools.h"
 #include "support/RunDriver.h"
 
 #include <QClipboard>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtEndian>
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -20,14 +31,23 @@ struct Outcome {
     QString Err;
 };
 
-// Runs the program with no display and no platform chosen, as on a server.
-Outcome Trameline(const QStringList& arguments) {
-    QProcess process;
+// The environment of a server: no display, no platform chosen, no desktop session.
+QProcessEnvironment Headless() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"}) {
         environment.remove(QString::fromLatin1(name));
     }
-    process.setProcessEnvironment(environment);
+    return environment;
+}
+
+// Runs the program in that environment; inChild runs in the new process before the program
+// starts.
+Outcome Trameline(const QStringList& arguments, std::function<void()> inChild = {}) {
+    QProcess process;
+    process.setProcessEnvironment(Headless());
+    if (inChild) {
+        process.setChildProcessModifier(inChild);
+    }
     process.start(QStringLiteral(TRAMELINE_BINARY), arguments);
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
         ADD_FAILURE() << "the program did not end normally";
@@ -72,13 +92,16 @@ TEST_F(CommandLine, EachRefusalHasItsStatusItsMessageAndLeavesNoFile) {
     };
     const QString png = QStringLiteral("@diagramme.png");
     const Case cases[] = {
-        // Arguments that cannot be read.
-        {{"--frobnicate"}, 2, {"option inconnue"}},
-        {{"--export", png, "--command"}, 2, {"il manque la valeur de --command"}},
-        {{"--export", png}, 2, {"il manque --command"}},
-        {{"--command", "idle"}, 2, {"il manque --export"}},
-        {{"--export", png, "--command", "idle", "en-trop"}, 2, {"argument inattendu"}},
-        {{"--export", png, "--command", "jump"}, 2, {"commande inconnue « jump »"}},
+        // Arguments that cannot be read, each saying what was expected.
+        {{"--frobnicate"}, 2, {"option inconnue « --frobnicate »"}},
+        {{"--export", png, "--command"}, 2, {"il manque la valeur de --command (idle, start"}},
+        {{"--export", png}, 2, {"il manque --command (idle, start"}},
+        {{"--command", "idle"}, 2, {"il manque --export (un nom de fichier, ou - pour"}},
+        {{"--export", png, "--command", "idle", "en-trop"}, 2, {"argument inattendu « en-trop »"}},
+        {{"--export", png, "--command", "jump"},
+         2,
+         {"--command attend idle, start, byte, address-write, address-read, write ou read, pas "
+          "« jump »"}},
         {{"--export", png, "--command", "idle", "--data", "10101010"},
          2,
          {"la commande idle ne prend pas --data"}},
@@ -86,28 +109,66 @@ TEST_F(CommandLine, EachRefusalHasItsStatusItsMessageAndLeavesNoFile) {
          2,
          {"la commande byte ne prend pas --address"}},
         {{"--export", "@diagramme.bmp", "--command", "idle"}, 2, {"ne finit pas par .png"}},
-        {{"--export", png, "--command", "idle", "--scale", "4"}, 2, {"--scale vaut 1, 2 ou 3"}},
-        {{"--export", png, "--command", "idle", "--scale", "deux"}, 2, {"--scale vaut 1, 2 ou 3"}},
+        {{"--export", png, "--command", "idle", "--scale", "4"},
+         2,
+         {"--scale attend 1, 2 ou 3, pas « 4 »"}},
+        {{"--export", png, "--command", "idle", "--scale", "deux"},
+         2,
+         {"--scale attend 1, 2 ou 3, pas « deux »"}},
         {{"--export", "@signaux.vcd", "--command", "idle", "--scale", "2"},
          2,
          {"--scale ne s'applique qu'aux images"}},
-        // Bits refused by the window's own commands, with their messages.
+        // Given twice, or beside --help and --version: refused rather than silently taken.
+        {{"--export", png, "--command", "byte", "--data", "10101010", "--data", "11110000"},
+         2,
+         {"--data est donnée 2 fois"}},
+        {{"--export", png, "--export", png, "--command", "idle"},
+         2,
+         {"--export est donnée 2 fois"}},
+        {{"--version", "en-trop"}, 2, {"--version s'emploie seule"}},
+        {{"--help", "--export", png}, 2, {"--help s'emploie seule"}},
+        {{"-v", "-v"}, 2, {"--version est donnée 2 fois"}},
+        // Formats and pages.
+        {{"--export", "-", "--command", "idle"},
+         2,
+         {"--export - (la sortie standard) attend --format"}},
+        {{"--export", "-", "--format", "png", "--command", "idle"},
+         2,
+         {"la sortie standard ne reçoit que du texte"}},
+        {{"--export", png, "--format", "bmp", "--command", "idle"},
+         2,
+         {"--format attend png, svg, pdf, vcd ou json, pas « bmp »"}},
+        {{"--export", png, "--format", "vcd", "--command", "idle"},
+         2,
+         {"ne convient pas à --format vcd"}},
+        {{"--export", "@x.pdf", "--page", "a5", "--command", "idle"},
+         2,
+         {"--page attend a4, a3 ou letter, pas « a5 »"}},
+        {{"--export", png, "--page", "a4", "--command", "idle"},
+         2,
+         {"--page ne s'applique qu'aux documents PDF"}},
+        {{"--export", "@x.pdf", "--page", "a4", "--scale", "2", "--command", "idle"},
+         2,
+         {"--page et --scale ne vont pas ensemble"}},
+        // Bits, checked before the window sees them: what is expected, and the option's name.
         {{"--export", png, "--command", "byte", "--data", "1010"},
          2,
-         {"La valeur de l'octet n'est pas valide !..."}},
+         {"--data attend 8 chiffres binaires (0 ou 1), pas « 1010 »"}},
         {{"--export", png, "--command", "byte", "--data", "10102010"},
          2,
-         {"La valeur de l'octet n'est pas valide !..."}},
-        {{"--export", png, "--command", "byte"}, 2, {"La valeur de l'octet n'est pas valide !..."}},
+         {"--data attend 8 chiffres binaires (0 ou 1), pas « 10102010 »"}},
+        {{"--export", png, "--command", "byte"},
+         2,
+         {"la commande byte attend --data, 8 chiffres binaires (0 ou 1)"}},
         {{"--export", png, "--command", "address-read", "--address", "10101010"},
          2,
-         {"La valeur de l'adresse n'est pas valide !..."}},
+         {"--address attend 7 chiffres binaires (0 ou 1), pas « 10101010 »"}},
         {{"--export", png, "--command", "write", "--address", "101", "--data", "1"},
          2,
-         {"Donnée non valide !...", "Adresse non valide !..."}},
+         {"--address attend 7 chiffres binaires (0 ou 1), pas « 101 »"}},
         {{"--export", png, "--command", "read", "--data", "11110000"},
          2,
-         {"Adresse non valide !..."}},
+         {"la commande read attend --address, 7 chiffres binaires (0 ou 1)"}},
         // Files that cannot be written.
         {{"--export", "@absent/diagramme.png", "--command", "idle"},
          1,
@@ -129,6 +190,11 @@ TEST_F(CommandLine, EachRefusalHasItsStatusItsMessageAndLeavesNoFile) {
         const Outcome outcome = Trameline(arguments);
         EXPECT_EQ(outcome.Status, c.status);
         EXPECT_TRUE(outcome.Out.isEmpty());
+        // Every line names the program.
+        ASSERT_TRUE(outcome.Err.endsWith('\n'));
+        for (const QString& line : outcome.Err.chopped(1).split('\n')) {
+            EXPECT_TRUE(line.startsWith("trameline : ")) << line.toStdString();
+        }
         int at = 0;
         for (const QString& message : c.messages) {
             const int found = outcome.Err.indexOf(message, at);
@@ -146,6 +212,9 @@ TEST_F(CommandLine, ExportsEachFormatOfAFinishedRun) {
         const QStringList scale = name == "x2.png" ? QStringList{"--scale", "2"} : QStringList{};
         const Outcome outcome = Trameline(QStringList{"--export", File(name)} + write + scale);
         EXPECT_EQ(outcome.Status, 0) << name.toStdString() << outcome.Err.toStdString();
+        // Silent when it succeeds, even outside a desktop session.
+        EXPECT_EQ(outcome.Err, "");
+        EXPECT_EQ(outcome.Out, "");
     }
     EXPECT_EQ(QImage(File("x1.png")).size(), QSize(608, 650));
     EXPECT_EQ(QImage(File("x2.png")).size(), QSize(1216, 1300));
@@ -161,10 +230,241 @@ TEST_F(CommandLine, ExportsEachFormatOfAFinishedRun) {
     LoadSequence(sequence, host, ModeWrite, {1, 0, 1, 0, 0, 0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0});
     QFile vcd(File("x.vcd"));
     ASSERT_TRUE(vcd.open(QIODevice::ReadOnly));
-    EXPECT_EQ(vcd.readAll().toStdString(), WriteVcd(CaptureRun(sequence)));
+    EXPECT_EQ(vcd.readAll().toStdString(),
+              WriteVcd(RunBusSignals(sequence), DescribeRun(sequence)));
     QFile json(File("x.json"));
     ASSERT_TRUE(json.open(QIODevice::ReadOnly));
     EXPECT_TRUE(json.readAll().contains("\"A6=1\""));
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QStringList Read = {"--command", "read", "--address", "1101001", "--data", "00111100"};
+const QString ReadHeadline =
+    QStringLiteral("Lire donnée : adresse 1101001 (0x69), donnée 00111100 (0x3C)");
+const QString Program = QStringLiteral("Trameline " TRAMELINE_VERSION);
+
+TEST_F(CommandLine, TextFormatsGoToStandardOutput) {
+    for (const char* format : {"vcd", "json", "svg"}) {
+        SCOPED_TRACE(format);
+        const QString file = File(QStringLiteral("lecture.") + format);
+        ASSERT_EQ(Trameline(QStringList{"--export", file} + Read).Status, 0);
+        const Outcome out = Trameline(QStringList{"--export", "-", "--format", format} + Read);
+        EXPECT_EQ(out.Status, 0);
+        EXPECT_EQ(out.Err, "");
+        EXPECT_EQ(out.Out.toUtf8(), Contents(file));
+    }
+    // A name with another extension takes --format's format.
+    ASSERT_EQ(
+        Trameline(QStringList{"--export", File("lecture.txt"), "--format", "vcd"} + Read).Status,
+        0);
+    EXPECT_EQ(Contents(File("lecture.txt")), Contents(File("lecture.vcd")));
+    EXPECT_EQ(Files(), (QStringList{"lecture.json", "lecture.svg", "lecture.txt", "lecture.vcd"}));
+}
+
+TEST_F(CommandLine, SigrokDecodesTheStandardOutputThroughAPipe) {
+    if (!HaveTool("sigrok-cli")) {
+        GTEST_SKIP() << "sigrok-cli is not installed (scripts/setup.sh installs it)";
+    }
+    QProcess shell;
+    QProcessEnvironment environment = Headless();
+    environment.insert("TRAMELINE", QStringLiteral(TRAMELINE_BINARY));
+    shell.setProcessEnvironment(environment);
+    shell.start("sh", {"-c", "\"$TRAMELINE\" --export - --format vcd " + Read.join(' ') +
+                                 " | sigrok-cli -I vcd -i - -P i2c:scl=SCL:sda=SDA -A i2c"});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    // The frames, without the decoder's lines for each bit.
+    QStringList frames;
+    for (const QString& line : QString::fromUtf8(shell.readAllStandardOutput()).split('\n')) {
+        if (!line.isEmpty() && line != "i2c-1: 0" && line != "i2c-1: 1") {
+            frames.append(line);
+        }
+    }
+    EXPECT_EQ(QString::fromUtf8(shell.readAllStandardError()), "");
+    EXPECT_EQ(frames.join(" | ").toStdString(),
+              "i2c-1: Start | i2c-1: Read | i2c-1: Address read: 69 | i2c-1: ACK | i2c-1: Data "
+              "read: 3C | i2c-1: ACK | i2c-1: Stop");
+}
+
+// The text chunks and the resolution of a PNG, read from its bytes.
+struct PngFacts {
+    QMap<QString, QString> Texts;
+    double DotsPerInch = 0;
+};
+
+PngFacts ReadPng(const QByteArray& png) {
+    PngFacts facts;
+    const auto number = [&](qsizetype at) {
+        return qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(png.constData() + at));
+    };
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const qsizetype length = number(at);
+        const QByteArray type = png.mid(at + 4, 4);
+        const QByteArray data = png.mid(at + 8, length);
+        at += 12 + length;
+        const qsizetype nul = data.indexOf('\0');
+        const QString key = QString::fromLatin1(data.left(nul));
+        if (type == "tEXt") {
+            facts.Texts[key] = QString::fromLatin1(data.mid(nul + 1));
+        } else if (type == "zTXt") {
+            // qUncompress wants the length first: any large enough one will do.
+            facts.Texts[key] = QString::fromLatin1(
+                qUncompress(QByteArray::fromHex("00010000") + data.mid(nul + 2)));
+        } else if (type == "iTXt") {
+            const bool compressed = data.at(nul + 1) == 1;
+            qsizetype text = data.indexOf('\0', nul + 3); // after the language tag
+            text = data.indexOf('\0', text + 1) + 1;      // after the translated keyword
+            const QByteArray bytes = data.mid(text);
+            facts.Texts[key] = QString::fromUtf8(
+                compressed ? qUncompress(QByteArray::fromHex("00010000") + bytes) : bytes);
+        } else if (type == "pHYs" && data.at(8) == 1) {
+            facts.DotsPerInch = number(at - 12 - length + 8) * 0.0254;
+        }
+    }
+    return facts;
+}
+
+TEST_F(CommandLine, EveryFileSaysWhatItShows) {
+    // The PNG: title, description, and the resolution that prints it at the 1x size.
+    for (int scale = 1; scale <= 3; ++scale) {
+        SCOPED_TRACE(scale);
+        const QString png = File(QStringLiteral("lecture%1.png").arg(scale));
+        ASSERT_EQ(Trameline(QStringList{"--export", png, "--scale", QString::number(scale)} + Read)
+                      .Status,
+                  0);
+        const PngFacts facts = ReadPng(Contents(png));
+        EXPECT_EQ(facts.Texts.value("Title"), ReadHeadline);
+        EXPECT_TRUE(facts.Texts.value("Description").contains(ReadHeadline));
+        EXPECT_TRUE(facts.Texts.value("Description").contains(Program));
+        EXPECT_NEAR(facts.DotsPerInch, 96 * scale, 0.05);
+    }
+
+    // The SVG: <title>, <desc>, and fonts that fall back on a sans-serif one.
+    const QString svg = File("lecture.svg");
+    ASSERT_EQ(Trameline(QStringList{"--export", svg} + Read).Status, 0);
+    QXmlStreamReader xml(Contents(svg));
+    QMap<QString, QString> texts;
+    int fonts = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement()) {
+            continue;
+        }
+        if (xml.name() == u"title" || xml.name() == u"desc") {
+            const QString name = xml.name().toString();
+            texts[name] = xml.readElementText();
+            continue;
+        }
+        if (xml.attributes().hasAttribute("font-family")) {
+            ++fonts;
+            EXPECT_TRUE(xml.attributes().value("font-family").endsWith(u", sans-serif"));
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_GT(fonts, 0);
+    EXPECT_EQ(texts.value("title"), ReadHeadline);
+    EXPECT_TRUE(texts.value("desc").contains(ReadHeadline));
+    EXPECT_TRUE(texts.value("desc").contains(Program));
+
+    // The signals: the VCD's comment in ASCII, WaveJSON's title.
+    ASSERT_EQ(Trameline(QStringList{"--export", File("lecture.vcd")} + Read).Status, 0);
+    const QByteArray vcd = Contents(File("lecture.vcd"));
+    EXPECT_TRUE(vcd.contains("$comment Lire donnee : adresse 1101001 (0x69), donnee 00111100 "
+                             "(0x3C). Bus I2C a 100 kHz"));
+    EXPECT_TRUE(vcd.contains("Fait par Trameline " TRAMELINE_VERSION));
+    ASSERT_EQ(Trameline(QStringList{"--export", File("lecture.json")} + Read).Status, 0);
+    const QJsonObject json = QJsonDocument::fromJson(Contents(File("lecture.json"))).object();
+    EXPECT_EQ(json.value("head").toObject().value("text").toString(),
+              ReadHeadline + " — " + Program);
+
+    // The PDF: Title and Subject, read by poppler.
+    ASSERT_EQ(Trameline(QStringList{"--export", File("lecture.pdf")} + Read).Status, 0);
+    if (!HaveTool("pdfinfo")) {
+        GTEST_SKIP() << "poppler-utils is not installed (scripts/setup.sh installs it)";
+    }
+    const QString info = ToolOutput("pdfinfo", {File("lecture.pdf")});
+    EXPECT_TRUE(info.contains(
+        QRegularExpression("^Title: +" + QRegularExpression::escape(ReadHeadline) + "\n",
+                           QRegularExpression::MultilineOption)))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(
+        "^Subject: +.*" + QRegularExpression::escape(ReadHeadline) + ".*Trameline",
+        QRegularExpression::MultilineOption)))
+        << info.toStdString();
+    EXPECT_FALSE(info.contains("Error")) << info.toStdString();
+}
+
+TEST_F(CommandLine, APageCentresTheDiagramUnderItsTitle) {
+    if (!HaveTool("pdfinfo") || !HaveTool("pdftoppm") || !HaveTool("pdftotext")) {
+        GTEST_SKIP() << "poppler-utils is not installed (scripts/setup.sh installs it)";
+    }
+    const std::pair<const char*, const char*> pages[] = {{"a4", "595 x 842 pts (A4)"},
+                                                         {"a3", "842 x 1191 pts (A3)"},
+                                                         {"letter", "612 x 792 pts (letter)"}};
+    for (const auto& [page, size] : pages) {
+        SCOPED_TRACE(page);
+        const QString pdf = File(QStringLiteral("lecture-%1.pdf").arg(page));
+        const Outcome outcome = Trameline(QStringList{"--export", pdf, "--page", page} + Read);
+        ASSERT_EQ(outcome.Status, 0) << outcome.Err.toStdString();
+        EXPECT_TRUE(
+            ToolOutput("pdfinfo", {pdf}).contains(QStringLiteral("Page size:       ") + size));
+        EXPECT_EQ(ToolOutput("pdftotext", {pdf, "-"}).section('\n', 0, 0), ReadHeadline);
+        // What is drawn stands in the middle of the sheet, as far from either side.
+        ToolOutput("pdftoppm", {"-r", "36", "-png", "-singlefile", pdf, File("page")});
+        const QImage sheet(File("page.png"));
+        ASSERT_FALSE(sheet.isNull());
+        int left = sheet.width();
+        int right = 0;
+        for (int y = 0; y < sheet.height(); ++y) {
+            for (int x = 0; x < sheet.width(); ++x) {
+                if (qGray(sheet.pixel(x, y)) < 250) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        EXPECT_LT(left, right);
+        EXPECT_NEAR(left, sheet.width() - 1 - right, 2);
+    }
+}
+
+// Writes that fail past a size, as on a full disk: the file that was there stays byte for
+// byte, no other file is left, and the reason is said in French.
+TEST_F(CommandLine, AFailedWriteLeavesTheFileThatWasThere) {
+    const QStringList idle = {"--command", "idle"};
+    for (const char* format : {"png", "svg", "pdf", "vcd", "json"}) {
+        const QString name = QStringLiteral("diagramme.") + format;
+        ASSERT_EQ(Trameline(QStringList{"--export", File(name)} + Read).Status, 0);
+        const qsizetype whole = Contents(File(name)).size();
+        ASSERT_TRUE(QFile::remove(File(name)));
+        for (const bool existing : {true, false}) {
+            for (const qsizetype limit : {qsizetype(0), whole / 2}) {
+                SCOPED_TRACE(name.toStdString() + (existing ? " over an existing file" : " new") +
+                             " limited to " + std::to_string(limit) + " bytes");
+                if (existing) {
+                    ASSERT_EQ(Trameline(QStringList{"--export", File(name)} + idle).Status, 0);
+                }
+                const QByteArray before = Contents(File(name));
+                const QStringList filesBefore = Files();
+                const Outcome outcome =
+                    Trameline(QStringList{"--export", File(name)} + Read, [limit] {
+                        const rlimit size{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+                        setrlimit(RLIMIT_FSIZE, &size);
+                        signal(SIGXFSZ, SIG_IGN);
+                    });
+                EXPECT_EQ(outcome.Status, 1);
+                EXPECT_EQ(outcome.Err, "trameline : Le fichier « " + File(name) +
+                                           " » n'a pas pu être enregistré : le fichier dépasse "
+                                           "la taille permise.\n");
+                EXPECT_EQ(Files(), filesBefore);
+                EXPECT_EQ(Contents(File(name)), before);
+                QFile::remove(File(name));
+            }
+        }
+    }
 }
 
 // The picture written from the command line is the window's, once its run has ended and its

@@ -2,13 +2,18 @@
 // Saving the diagram from the main window: the context menu of the chronogram area and its
 // shortcuts, the file chosen (through a chooser that answers at once), each format as it
 // must read back, and a save that fails.
+#include "export/RunDescription.h"
 #include "export/RunSignals.h"
 #include "export/VcdWriter.h"
 #include "export/WaveJsonWriter.h"
 #include "support/CommandRig.h"
+#include "support/OutsideTools.h"
 #include "support/RunDriver.h"
+#include "ui/output/DiagramExport.h"
 #include "ui/output/DiagramPicture.h"
+#include "ui/output/DiagramSource.h"
 #include "ui/output/FileChooser.h"
+#include "ui/windows/MainWindowDiagram.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -126,17 +131,6 @@ void ExpectTracesWhereThePictureHasThem(const QImage& picture, const QImage& ren
     }
 }
 
-bool HaveTool(const char* name) {
-    return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty();
-}
-
-QString Output(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 TEST_F(DiagramExportTest, TheAreaOffersBothSavesWithTheirShortcuts) {
     EXPECT_EQ(main->GroupBox1->contextMenuPolicy(), Qt::ActionsContextMenu);
     QStringList texts;
@@ -244,7 +238,8 @@ TEST_F(DiagramExportTest, ThePngIsTheClipboardPicture) {
 
 TEST_F(DiagramExportTest, TheSvgAndPdfHoldTheTracesWhereThePictureHasThem) {
     RunWrite();
-    const QImage picture = DiagramImage(*main, 1).convertToFormat(QImage::Format_RGB32);
+    const QImage picture =
+        DiagramImage(MainWindowDiagram(*main), 1).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(picture.size(), QSize(608, 650));
 
     SaveAs(SaveImage(), "cours.svg", "Image PNG (*.png)"); // the typed extension wins
@@ -266,12 +261,12 @@ TEST_F(DiagramExportTest, TheSvgAndPdfHoldTheTracesWhereThePictureHasThem) {
     }
     // One page of the picture's size at 96 pixels per inch, 608 x 650 px = 456 x 487.5 pt,
     // in whole points.
-    const QString info = Output("pdfinfo", {dir.filePath("cours.pdf")});
+    const QString info = ToolOutput("pdfinfo", {dir.filePath("cours.pdf")});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+456 x 488 pts")))
         << info.toStdString();
-    Output("pdftoppm",
-           {"-r", "96", "-png", "-singlefile", dir.filePath("cours.pdf"), dir.filePath("page")});
+    ToolOutput("pdftoppm", {"-r", "96", "-png", "-singlefile", dir.filePath("cours.pdf"),
+                            dir.filePath("page")});
     const QImage page(dir.filePath("page.png"));
     ASSERT_EQ(page.size(), QSize(608, 651));
     ExpectTracesWhereThePictureHasThem(
@@ -280,7 +275,8 @@ TEST_F(DiagramExportTest, TheSvgAndPdfHoldTheTracesWhereThePictureHasThem) {
 
 TEST_F(DiagramExportTest, SignalsAreThoseOfTheLastRun) {
     RunWrite();
-    const RunSignals run = CaptureRun(main->State);
+    const BusSignals run = RunBusSignals(main->State);
+    const SequenceDescription description = DescribeRun(main->State);
     SaveAs(ExportSignals(), "signaux", "Signaux pour analyseur logique VCD (*.vcd)");
     SaveAs(ExportSignals(), "signaux.JSON", "Signaux pour analyseur logique VCD (*.vcd)");
     // A picture's extension is not a signal format: the filter's extension is added.
@@ -291,9 +287,9 @@ TEST_F(DiagramExportTest, SignalsAreThoseOfTheLastRun) {
         file.open(QIODevice::ReadOnly);
         return file.readAll().toStdString();
     };
-    EXPECT_EQ(contents("signaux.vcd"), WriteVcd(run));
-    EXPECT_EQ(contents("signaux.JSON"), WriteWaveJson(run));
-    EXPECT_EQ(contents("signaux.png.json"), WriteWaveJson(run));
+    EXPECT_EQ(contents("signaux.vcd"), WriteVcd(run, description));
+    EXPECT_EQ(contents("signaux.JSON"), WriteWaveJson(run, description));
+    EXPECT_EQ(contents("signaux.png.json"), WriteWaveJson(run, description));
 }
 
 TEST_F(DiagramExportTest, AFailedSaveSaysWhichFileAndWhyAndChangesNothing) {
@@ -307,7 +303,7 @@ TEST_F(DiagramExportTest, AFailedSaveSaysWhichFileAndWhyAndChangesNothing) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("cours.png"));
     const QStringList before = Files();
     const BusState state = main->State;
-    const QImage picture = DiagramImage(*main, 1);
+    const QImage picture = DiagramImage(MainWindowDiagram(*main), 1);
 
     struct Case {
         QString name;
@@ -336,8 +332,41 @@ TEST_F(DiagramExportTest, AFailedSaveSaysWhichFileAndWhyAndChangesNothing) {
     EXPECT_EQ(Files(), before);
     EXPECT_EQ(main->State.Bits, state.Bits);
     EXPECT_EQ(main->State.Tick, state.Tick);
-    EXPECT_EQ(DiagramImage(*main, 1), picture);
+    EXPECT_EQ(DiagramImage(MainWindowDiagram(*main), 1), picture);
     EXPECT_TRUE(SaveImage()->isEnabled());
+}
+
+// A diagram of its own, as another window offers one: a red area and a description.
+class RedArea : public DiagramSource {
+public:
+    QSize Size() const override { return {120, 40}; }
+    void Paint(QPainter& painter, double, bool) const override {
+        painter.fillRect(QRect(QPoint(0, 0), Size()), Qt::red);
+    }
+    QImage Picture() const override { return {}; } // drawn anew at every scale
+    BusSignals Signals() const override { return {}; }
+    SequenceDescription Description() const override { return {"Essai", {}, "Trameline"}; }
+};
+
+TEST_F(DiagramExportTest, TheMenuSavesAnyWidgetsSource) {
+    QWidget other;
+    auto* area = new QWidget(&other);
+    DiagramSaveMenu* menu = InstallDiagramExport(*area, std::make_unique<RedArea>());
+    QStringList texts;
+    for (QAction* action : area->actions()) {
+        texts.append(action->text());
+    }
+    ASSERT_EQ(texts, (QStringList{"Enregistrer l'image…", "Exporter les signaux…"}));
+    menu->SetAvailable(true, false);
+    EXPECT_TRUE(area->actions()[0]->isEnabled());
+    EXPECT_FALSE(area->actions()[1]->isEnabled());
+
+    SaveAs(area->actions()[0], "essai.png", "Image PNG (*.png)");
+    const QImage saved(dir.filePath("essai.png"));
+    EXPECT_EQ(saved.size(), QSize(120, 40));
+    EXPECT_EQ(saved.pixel(60, 20), QColor(Qt::red).rgb());
+    EXPECT_EQ(saved.text("Title"), "Essai");
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "support/CommandRig.h"
 #include "ui/output/DiagramFiles.h"
 #include "ui/output/DiagramPicture.h"
+#include "ui/windows/MainWindowDiagram.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -37,8 +38,8 @@ std::vector<int> Changes(const QImage& image, int row) {
 }
 
 TEST_F(DiagramDrawing, APictureAt2xIsDrawnAt2x) {
-    const QImage one = DiagramImage(*main, 1);
-    const QImage two = DiagramImage(*main, 2);
+    const QImage one = DiagramImage(MainWindowDiagram(*main), 1);
+    const QImage two = DiagramImage(MainWindowDiagram(*main), 2);
     ASSERT_EQ(one.size(), QSize(608, 650));
     ASSERT_EQ(two.size(), QSize(1216, 1300));
     // Not the 1x picture scaled up: some 2 x 2 block holds two colours.
@@ -64,7 +65,8 @@ TEST_F(DiagramDrawing, APictureAt2xIsDrawnAt2x) {
 }
 
 TEST_F(DiagramDrawing, TheSvgHoldsLinesAndTexts) {
-    const QString svg = QString::fromUtf8(DiagramFileContents(*main, DiagramFormat::Svg));
+    const QString svg =
+        QString::fromUtf8(DiagramFileContents(MainWindowDiagram(*main), DiagramFormat::Svg));
     EXPECT_FALSE(svg.contains(QStringLiteral("<image")));
     // Each trace colour strokes lines: red SCL, blue SDA, black resulting SDA, green lane.
     for (const char* colour : {"#ff0000", "#0000ff", "#000000", "#008000"}) {
@@ -85,7 +87,7 @@ TEST_F(DiagramDrawing, ThePdfHoldsItsTextsAsText) {
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("cours.pdf"));
-    ASSERT_EQ(SaveDiagramFile(*main, path, DiagramFormat::Pdf), QString());
+    ASSERT_EQ(SaveDiagramFile(MainWindowDiagram(*main), path, DiagramFormat::Pdf), QString());
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     ASSERT_TRUE(process.waitForFinished(30000));

@@ -3,8 +3,10 @@
 // for every kind of run and many random bit strings it must find exactly the START, the
 // address and R/W bit, the acknowledges, the data and the STOP of the run, one bit every
 // 10 us (100 kHz).
+#include "export/RunDescription.h"
 #include "export/RunSignals.h"
 #include "export/VcdWriter.h"
+#include "support/ExportSequences.h"
 
 #include <array>
 #include <cstdio>
@@ -26,39 +28,7 @@ bool HaveSigrok() {
 }
 
 std::string Run(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return out;
-    }
-    std::array<char, 4096> buffer;
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        out.append(buffer.data(), n);
-    }
-    pclose(pipe);
-    return out;
-}
-
-// A sequence as the bus commands load it: the first frame's eight bits in entries 0..7,
-// the master's released acknowledges in entries 8 and 17, the data byte in 9..16.
-BusState Sequence(TMode mode, const std::string& first = "", const std::string& data = "") {
-    BusState s;
-    s.Mode = mode;
-    s.BitCount = mode == ModeIdle ? -1 : mode == ModeStart ? 0 : mode <= ModeAddress ? 9 : 18;
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        s.Bits[i] = first[i] - '0';
-    }
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        s.Bits[9 + i] = data[i] - '0';
-    }
-    if (s.BitCount > 0) {
-        s.Bits[8] = 1;
-    }
-    if (s.BitCount > 10) {
-        s.Bits[17] = 1;
-    }
-    return s;
+    return Shell(command).Out;
 }
 
 struct Annotation {
@@ -155,21 +125,12 @@ protected:
 
     fs::path Export(const BusState& sequence, const std::string& name = "run.vcd") {
         const fs::path path = dir_ / name;
-        std::ofstream(path) << WriteVcd(CaptureRun(sequence));
+        std::ofstream(path) << WriteVcd(RunBusSignals(sequence), DescribeRun(sequence));
         return path;
     }
 
     fs::path dir_;
 };
-
-std::string RandomBits(std::mt19937& random, int count) {
-    std::bernoulli_distribution coin;
-    std::string out;
-    for (int i = 0; i < count; ++i) {
-        out += coin(random) ? '1' : '0';
-    }
-    return out;
-}
 
 TEST_F(SigrokDecoder, ReadsEveryRunOfEveryCommandAt100kHz) {
     const unsigned seed = std::random_device{}();
@@ -224,15 +185,40 @@ TEST_F(SigrokDecoder, TheMasterWireShowsTheAcknowledgesReleased) {
                                                         "NACK", "Data write: CA", "NACK", "Stop"}));
 }
 
-TEST_F(SigrokDecoder, ShortRunsShowTheIdleBusAndTheStartAlone) {
-    // The resulting line is not drawn in these runs: it is unknown in the dump, and the
-    // master's own line carries what there is.
+// The levels that sigrok-cli reads on a wire, sample after sample.
+std::string Levels(const fs::path& vcd, const std::string& wire) {
+    std::istringstream lines(Run("sigrok-cli -i '" + vcd.string() + "' -O bits:width=0 2>&1"));
+    std::string levels;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(wire + ':', 0) == 0) {
+            for (const char c : line.substr(wire.size() + 1)) {
+                if (c != ' ') {
+                    levels += c;
+                }
+            }
+        }
+    }
+    return levels;
+}
+
+TEST_F(SigrokDecoder, ShortRunsShowTheIdleBusHighAndTheStartOnTheBusLine) {
+    // The bus's lines are the wired AND of both sides: released, they are high.
     const fs::path idle = Export(Sequence(ModeIdle), "idle.vcd");
     EXPECT_TRUE(Decode(idle).Frames.empty());
-    EXPECT_TRUE(Decode(idle, "SDA_maitre").Frames.empty());
+    for (const char* wire : {"SCL", "SDA"}) {
+        const std::string levels = Levels(idle, wire);
+        EXPECT_FALSE(levels.empty()) << wire;
+        EXPECT_EQ(levels.find_first_not_of('1'), std::string::npos) << wire;
+    }
+    // START: SDA falls while SCL stays high, and the master holds it low to the end.
     const fs::path start = Export(Sequence(ModeStart), "start.vcd");
-    EXPECT_TRUE(Decode(start).Frames.empty());
-    EXPECT_EQ(Decode(start, "SDA_maitre").Frames, std::vector<std::string>{"Start"});
+    EXPECT_EQ(Decode(start).Frames, std::vector<std::string>{"Start"});
+    const std::string scl = Levels(start, "SCL");
+    const std::string sda = Levels(start, "SDA");
+    ASSERT_FALSE(sda.empty());
+    EXPECT_EQ(scl.find_first_not_of('1'), std::string::npos);
+    EXPECT_EQ(sda.front(), '1');
+    EXPECT_EQ(sda.back(), '0');
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The signals that leave the window: exactly what its charts draw for the last run, whatever
-// the window shows or has drawn so far, and their WaveJSON form.
+// the window shows or has drawn so far, the bus's lines as the wired AND of both sides, and
+// their WaveJSON form.
+#include "export/RunDescription.h"
 #include "export/RunSignals.h"
 #include "export/VcdWriter.h"
 #include "export/WaveJsonWriter.h"
@@ -111,11 +113,46 @@ TEST_F(SignalsExport, AreExactlyWhatTheChartsDrawForEveryCommand) {
     });
 }
 
+std::string Vcd(const BusState& state) {
+    return WriteVcd(RunBusSignals(state), DescribeRun(state));
+}
+
+// The resulting line that the window draws is the bus's SDA, wherever it is drawn; where it
+// is not (the idle bus, a START alone) the bus's SDA is still the AND of both sides.
+TEST_F(SignalsExport, TheBusLinesAreTheWiredAndOfBothSides) {
+    ForEveryFinishedRun([&](const Command&) {
+        const BusSignals bus = RunBusSignals(main->State);
+        const long long bitTime = bus.BitTime;
+        const auto at = [&](double sample) {
+            return static_cast<long long>(std::llround(sample * bitTime / main->State.BitPeriod));
+        };
+        // Just after each point of the chart (its level from there on).
+        const std::vector<XY> drawn = PointsOf(main->SDAR);
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            if (i + 1 < drawn.size() && drawn[i + 1].X == drawn[i].X) {
+                continue; // the first point of an edge
+            }
+            const Level level = drawn[i].Y > 0 ? Level::High : Level::Low;
+            ASSERT_EQ(bus.Sda.At(at(drawn[i].X)), level) << "sample " << drawn[i].X;
+        }
+        for (long long t = 0; t <= bus.Duration; t += bitTime / 8) {
+            const bool low = bus.SdaMaster.At(t) == Level::Low || bus.SdaSlave.At(t) == Level::Low;
+            ASSERT_EQ(bus.Sda.At(t), low ? Level::Low : Level::High) << t << " ns";
+        }
+        // The bus starts idle, both lines high, and ends so unless a START holds SDA.
+        EXPECT_EQ(bus.Scl.At(0), Level::High);
+        EXPECT_EQ(bus.Sda.At(0), Level::High);
+        EXPECT_EQ(bus.Scl.At(bus.Duration), Level::High);
+        EXPECT_EQ(bus.Sda.At(bus.Duration),
+                  main->State.Mode == ModeStart ? Level::Low : Level::High);
+    });
+}
+
 TEST_F(SignalsExport, DoNotDependOnHiddenChartsNorOnHowFarTheRunHasGone) {
     const Command write{ModeWrite, false, "1010000", "11001010"};
     Give(write);
     ASSERT_EQ(run::FinishRun(*main), "");
-    const std::string shown = WriteVcd(CaptureRun(main->State));
+    const std::string shown = Vcd(main->State);
 
     // The same command with three charts hidden, held at its first step point.
     settings->affichage_SDAM->setChecked(false);
@@ -126,7 +163,7 @@ TEST_F(SignalsExport, DoNotDependOnHiddenChartsNorOnHowFarTheRunHasGone) {
     run::DeliverTicks(*main, 1000);
     ASSERT_TRUE(run::DataRunGoingOn(main->State));
     EXPECT_TRUE(PointsOf(main->SDAE).empty());
-    EXPECT_EQ(WriteVcd(CaptureRun(main->State)), shown);
+    EXPECT_EQ(Vcd(main->State), shown);
 }
 
 // WaveDrom's '.' repeats the character before it.
@@ -156,10 +193,18 @@ std::vector<std::string> WindowLaneNames(const BusState& state) {
 TEST_F(SignalsExport, WaveJsonHasOneCharacterPerQuarterBitAndTheLaneNames) {
     ForEveryFinishedRun([&](const Command& c) {
         QJsonParseError error;
+        const SequenceDescription description = DescribeRun(main->State);
         const QJsonDocument document = QJsonDocument::fromJson(
-            QByteArray::fromStdString(WriteWaveJson(CaptureRun(main->State))), &error);
+            QByteArray::fromStdString(WriteWaveJson(RunBusSignals(main->State), description)),
+            &error);
         ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
         const QJsonArray lanes = document.object().value("signal").toArray();
+        // The title names the command, its bits and the program; short runs are drawn wider.
+        const QString head = document.object().value("head").toObject().value("text").toString();
+        EXPECT_TRUE(head.startsWith(QString::fromStdString(Headline(description))));
+        EXPECT_TRUE(head.endsWith("Trameline " TRAMELINE_VERSION)) << head.toStdString();
+        const int hscale = document.object().value("config").toObject().value("hscale").toInt();
+        EXPECT_EQ(hscale, c.mode == ModeIdle ? 40 : c.mode == ModeStart ? 20 : 1);
 
         const bool bits = c.mode >= ModeByte;
         const QStringList laneNames = {"Données", "Adresse", "Adresse et données",
@@ -187,16 +232,16 @@ TEST_F(SignalsExport, WaveJsonHasOneCharacterPerQuarterBitAndTheLaneNames) {
         const QString scl = wave(first);
         const QString master = wave(first + 1);
         const QString result = wave(first + 3);
-        EXPECT_TRUE(QRegularExpression("^[01x]+$").match(scl + master + result).hasMatch());
+        EXPECT_TRUE(QRegularExpression("^[01]+$").match(scl + master + result).hasMatch());
         if (c.mode == ModeIdle) {
-            EXPECT_EQ(scl + master + result, "11x");
+            EXPECT_EQ(scl + master + result, "111");
             return;
         }
-        // START: SDA falls while SCL is high.
+        // START: SDA falls while SCL is high, on the bus as on the master's side.
         EXPECT_EQ(scl.left(2), "11");
         EXPECT_EQ(master.left(2), "10");
+        EXPECT_EQ(result.left(2), "10");
         if (!bits) {
-            EXPECT_EQ(result, "xx"); // the resulting line is not drawn for START alone
             return;
         }
         // STOP: SDA rises while SCL is high.

@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/output/DiagramFiles.h"
 
-#include "export/RunSignals.h"
 #include "export/VcdWriter.h"
 #include "export/WaveJsonWriter.h"
 #include "ui/output/DiagramPicture.h"
-#include "ui/windows/Unit1.h"
+#include "ui/output/DiagramSource.h"
+#include "ui/output/PdfSubject.h"
+#include "ui/output/WholeFile.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFileInfo>
-#include <QPageSize>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <cmath>
 
@@ -23,30 +22,60 @@ namespace {
 // The window's pixels are meant for 96 pixels per inch: a file's picture has the same size.
 constexpr int PixelsPerInch = 96;
 
-QByteArray PngOf(TForm1& window, int scale) {
+// The words that say what a file shows: a title (the command and its bits) and a longer
+// description (what the picture is, the same, and the program).
+struct FileWords {
+    QString Title;
+    QString Description;
+    QString Program;
+};
+
+FileWords WordsOf(const DiagramSource& source) {
+    const SequenceDescription description = source.Description();
+    const QString headline = QString::fromStdString(Headline(description));
+    const QString program = QString::fromStdString(description.Program);
+    return {headline,
+            QStringLiteral("Chronogramme du bus I2C (SCL, SDA du maître, SDA de l'esclave, SDA "
+                           "résultant) : %1. Fait par %2.")
+                .arg(headline, program),
+            program};
+}
+
+QByteArray PngOf(const DiagramSource& source, int scale) {
+    const FileWords words = WordsOf(source);
+    QImage picture = DiagramImage(source, scale);
+    picture.setText(QStringLiteral("Title"), words.Title);
+    picture.setText(QStringLiteral("Description"), words.Description);
+    picture.setText(QStringLiteral("Software"), words.Program);
+    // Printed at the size of the 1x picture, only sharper.
+    const int dotsPerMeter = static_cast<int>(std::lround(PixelsPerInch * scale / 0.0254));
+    picture.setDotsPerMeterX(dotsPerMeter);
+    picture.setDotsPerMeterY(dotsPerMeter);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    DiagramImage(window, scale).save(&buffer, "PNG");
+    picture.save(&buffer, "PNG");
     return bytes;
 }
 
-QByteArray SvgOf(TForm1& window, int scale) {
+QByteArray SvgOf(const DiagramSource& source, int scale) {
+    const FileWords words = WordsOf(source);
     QByteArray bytes;
     QBuffer buffer(&bytes);
-    const QSize size = DiagramSize(window);
+    const QSize size = source.Size();
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
     generator.setResolution(PixelsPerInch);
     generator.setSize(size * scale);
     generator.setViewBox(QRect(QPoint(0, 0), size));
-    generator.setTitle(QStringLiteral("Chronogramme"));
-    generator.setDescription(QStringLiteral("Trameline"));
+    generator.setTitle(words.Title);
+    generator.setDescription(words.Description);
     QPainter painter(&generator);
-    PaintDiagram(window, painter);
+    PaintDiagram(source, painter);
     painter.end();
     // The generator gives the size in millimetres, which readers turn back into 607.99 or
-    // 609 pixels: in pixels it is exact.
+    // 609 pixels: in pixels it is exact. A reader without the fonts named takes its own
+    // sans-serif one rather than a serif default.
     const QSize pixels = size * scale;
     return QString::fromUtf8(bytes)
         .replace(QRegularExpression(QStringLiteral("^<svg width=\"[0-9.]+mm\" "
@@ -55,77 +84,86 @@ QByteArray SvgOf(TForm1& window, int scale) {
                  QStringLiteral("<svg width=\"%1\" height=\"%2\"")
                      .arg(pixels.width())
                      .arg(pixels.height()))
+        .replace(QRegularExpression(QStringLiteral("font-family=\"([^\"]+)\"")),
+                 QStringLiteral("font-family=\"\\1, sans-serif\""))
         .toUtf8();
 }
 
-QByteArray PdfOf(TForm1& window, int scale) {
+// The diagram and a title line above it, centred together in the sheet's printable area,
+// the diagram as large as the area allows.
+void PaintOnSheet(const DiagramSource& source, const QString& title, QPdfWriter& writer,
+                  QPainter& painter) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(14);
+    font.setBold(true);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, &writer);
+    const double titleHeight = metrics.height() * 2; // the line and as much space below it
+    const QSizeF area(writer.width(), writer.height());
+    const QSizeF diagram = source.Size();
+    const double fit =
+        std::min(area.width() / diagram.width(), (area.height() - titleHeight) / diagram.height());
+    const double top = (area.height() - titleHeight - diagram.height() * fit) / 2;
+    painter.drawText(QRectF(0, top, area.width(), metrics.height()),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, title);
+    painter.translate((area.width() - diagram.width() * fit) / 2, top + titleHeight);
+    painter.scale(fit, fit);
+    PaintDiagram(source, painter);
+}
+
+QByteArray PdfOf(const DiagramSource& source, const DiagramFileOptions& options) {
+    const FileWords words = WordsOf(source);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    // A page measures whole points: rounded up, it never cuts the picture.
-    const QSizeF inches = QSizeF(DiagramSize(window) * scale) / PixelsPerInch;
-    const QSize points(static_cast<int>(std::ceil(inches.width() * 72)),
-                       static_cast<int>(std::ceil(inches.height() * 72)));
     QPdfWriter writer(&buffer);
     writer.setResolution(PixelsPerInch);
-    writer.setPageSize(QPageSize(points, QString(), QPageSize::ExactMatch));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setTitle(QStringLiteral("Chronogramme"));
-    writer.setCreator(QStringLiteral("Trameline"));
-    QPainter painter(&writer);
-    painter.scale(scale, scale);
-    PaintDiagram(window, painter);
-    painter.end();
-    return bytes;
-}
-
-QString Quoted(const QString& path) {
-    return QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(path));
-}
-
-// Why the file could not be written, from what stands in the way, in the user's words.
-QString Reason(const QString& path, const QSaveFile& file) {
-    const QFileInfo target(path);
-    if (target.isDir()) {
-        return QStringLiteral("c'est le nom d'un dossier");
+    writer.setTitle(words.Title);
+    writer.setCreator(words.Program);
+    if (options.Page) {
+        writer.setPageSize(QPageSize(*options.Page));
+        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        QPainter painter(&writer);
+        PaintOnSheet(source, words.Title, writer, painter);
+    } else {
+        // A page measures whole points: rounded up, it never cuts the picture.
+        const QSizeF inches = QSizeF(source.Size() * options.Scale) / PixelsPerInch;
+        const QSize points(static_cast<int>(std::ceil(inches.width() * 72)),
+                           static_cast<int>(std::ceil(inches.height() * 72)));
+        writer.setPageSize(QPageSize(points, QString(), QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        painter.scale(options.Scale, options.Scale);
+        PaintDiagram(source, painter);
     }
-    const QFileInfo folder(target.absolutePath());
-    if (!folder.exists()) {
-        return QStringLiteral("le dossier %1 n'existe pas").arg(Quoted(folder.filePath()));
-    }
-    if (!folder.isDir()) {
-        return QStringLiteral("%1 n'est pas un dossier").arg(Quoted(folder.filePath()));
-    }
-    if (!folder.isWritable()) {
-        return QStringLiteral("le dossier %1 est protégé en écriture")
-            .arg(Quoted(folder.filePath()));
-    }
-    if (file.error() == QFileDevice::ResourceError) {
-        return QStringLiteral("le disque est plein");
-    }
-    return QStringLiteral("erreur du système (%1)").arg(file.errorString());
+    buffer.close();
+    return WithPdfSubject(bytes, words.Description);
 }
 
 } // namespace
 
-std::optional<DiagramFormat> FormatOfFile(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("png")) {
+std::optional<DiagramFormat> FormatNamed(const QString& name) {
+    const QString lower = name.toLower();
+    if (lower == QLatin1String("png")) {
         return DiagramFormat::Png;
     }
-    if (suffix == QLatin1String("svg")) {
+    if (lower == QLatin1String("svg")) {
         return DiagramFormat::Svg;
     }
-    if (suffix == QLatin1String("pdf")) {
+    if (lower == QLatin1String("pdf")) {
         return DiagramFormat::Pdf;
     }
-    if (suffix == QLatin1String("vcd")) {
+    if (lower == QLatin1String("vcd")) {
         return DiagramFormat::Vcd;
     }
-    if (suffix == QLatin1String("json")) {
+    if (lower == QLatin1String("json")) {
         return DiagramFormat::WaveJson;
     }
     return std::nullopt;
+}
+
+std::optional<DiagramFormat> FormatOfFile(const QString& path) {
+    return FormatNamed(QFileInfo(path).suffix());
 }
 
 bool IsPicture(DiagramFormat format) {
@@ -133,32 +171,35 @@ bool IsPicture(DiagramFormat format) {
            format == DiagramFormat::Pdf;
 }
 
-QByteArray DiagramFileContents(TForm1& window, DiagramFormat format, int scale) {
+bool IsText(DiagramFormat format) {
+    return format == DiagramFormat::Svg || format == DiagramFormat::Vcd ||
+           format == DiagramFormat::WaveJson;
+}
+
+QByteArray DiagramFileContents(const DiagramSource& source, DiagramFormat format,
+                               const DiagramFileOptions& options) {
     switch (format) {
     case DiagramFormat::Png:
-        return PngOf(window, scale);
+        return PngOf(source, options.Scale);
     case DiagramFormat::Svg:
-        return SvgOf(window, scale);
+        return SvgOf(source, options.Scale);
     case DiagramFormat::Pdf:
-        return PdfOf(window, scale);
+        return PdfOf(source, options);
     case DiagramFormat::Vcd:
-        return QByteArray::fromStdString(WriteVcd(CaptureRun(window.State)));
+        return QByteArray::fromStdString(WriteVcd(source.Signals(), source.Description()));
     case DiagramFormat::WaveJson:
-        return QByteArray::fromStdString(WriteWaveJson(CaptureRun(window.State)));
+        return QByteArray::fromStdString(WriteWaveJson(source.Signals(), source.Description()));
     }
     return {};
 }
 
-QString SaveDiagramFile(TForm1& window, const QString& path, DiagramFormat format, int scale) {
+QString SaveDiagramFile(const DiagramSource& source, const QString& path, DiagramFormat format,
+                        const DiagramFileOptions& options) {
     // Made whole before the file is touched.
-    const QByteArray contents = DiagramFileContents(window, format, scale);
-    QSaveFile file(path);
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit();
-    if (written) {
+    const QString reason = WriteWholeFile(path, DiagramFileContents(source, format, options));
+    if (reason.isEmpty()) {
         return {};
     }
-    // The unfinished copy goes with the QSaveFile; an existing file stays as it was.
     return QStringLiteral("Le fichier %1 n'a pas pu être enregistré : %2.")
-        .arg(Quoted(path), Reason(path, file));
+        .arg(QuotedPath(path), reason);
 }

@@ -2,26 +2,43 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPageSize>
 #include <QString>
 #include <optional>
 
-class TForm1;
+class DiagramSource;
 
-// The files a diagram leaves the window as: its picture (PNG, SVG, PDF) or the signals of
-// the last run (a Value Change Dump, WaveJSON).
+// The files a diagram leaves its window as: its picture (PNG, SVG, PDF) or the signals of
+// its sequence (a Value Change Dump, WaveJSON).
 enum class DiagramFormat { Png, Svg, Pdf, Vcd, WaveJson };
 
+// The format of a name ("png", "svg", "pdf", "vcd", "json"), case ignored; none for any
+// other name.
+std::optional<DiagramFormat> FormatNamed(const QString& name);
 // The format named by the file's extension, case ignored; none for any other extension.
 std::optional<DiagramFormat> FormatOfFile(const QString& path);
 bool IsPicture(DiagramFormat format);
+// Whether the format is text (it can go to a terminal or a pipe).
+bool IsText(DiagramFormat format);
 
-// The file's contents. A picture is that of the chronogram area as the window shows it, at
-// scale times its size: a PNG drawn at that resolution, an SVG or a PDF page of that size
-// (the drawing inside stays vector). Signals are those of the sequence last loaded, run
-// whole with every chart shown; scale does not apply to them.
-QByteArray DiagramFileContents(TForm1& window, DiagramFormat format, int scale = 1);
+struct DiagramFileOptions {
+    // A picture at scale times its size: a PNG drawn at that resolution (and that many times
+    // 96 dots per inch, so that it prints at the size of the 1x one), an SVG or a PDF page
+    // of that size (the drawing inside stays vector).
+    int Scale = 1;
+    // A PDF on a sheet of paper (A4, A3, Letter): the diagram centred in the printable area
+    // under a title line; without it the page is the diagram's own size.
+    std::optional<QPageSize::PageSizeId> Page;
+};
 
-// Writes the file whole or not at all: an existing file is replaced only once the new one is
-// complete, and nothing is left behind on a failure. Returns an empty text on success, else
-// the message that says which file and why (in French).
-QString SaveDiagramFile(TForm1& window, const QString& path, DiagramFormat format, int scale = 1);
+// The file's contents. Every format names the command, its bits and the program in its own
+// metadata: the PNG's Title and Description, the SVG's <title> and <desc>, the PDF's Title
+// and Subject, the VCD's $comment, WaveJSON's head.text. Signals are those of the whole
+// sequence; the options do not apply to them.
+QByteArray DiagramFileContents(const DiagramSource& source, DiagramFormat format,
+                               const DiagramFileOptions& options = {});
+
+// Writes the file whole or not at all (see WriteWholeFile). Returns an empty text on
+// success, else the message that says which file and why (in French).
+QString SaveDiagramFile(const DiagramSource& source, const QString& path, DiagramFormat format,
+                        const DiagramFileOptions& options = {});

@@ -4,17 +4,16 @@
 #include "ui/desktop/AppSetup.h"
 #include "ui/desktop/MessageBox.h"
 #include "ui/desktop/UncoverRepaint.h"
-#include "ui/output/DiagramExport.h"
 #include "ui/output/DiagramPicture.h"
 #include "ui/windows/BinaryText.h"
 #include "ui/windows/ChartHost.h"
 #include "ui/windows/GroupBox.h"
+#include "ui/windows/MainWindowDiagram.h"
 #include "ui/windows/WindowFrame.h"
 #include "ui/windows/a_propos.h"
 #include "ui/windows/affichage.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QKeyEvent>
 #include <QPixmap>
 
@@ -108,7 +107,7 @@ TForm1::TForm1(QWidget* parent)
     engine_ = std::make_unique<Chronogram>(State, *host_);
     ConnectHandlers();
     FormCreate();
-    InstallDiagramExport(*this);
+    InstallMainWindowSaveMenu(*this);
     new UncoverRepaint(this, [this] { FormPaint(); }); // an uncover of the window runs FormPaint
 }
 
@@ -627,10 +626,7 @@ QImage TForm1::GrabDiagram() {
 }
 
 void TForm1::Button8Click() {
-    const QImage picture = DiagramImage(*this, 1);
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setImage(picture);
+    CopyDiagram(MainWindowDiagram(*this));
 }
 
 // --- Binary entry fields -------------------------------------------------------------

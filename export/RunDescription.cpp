@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "export/RunDescription.h"
+
+#include <cstdio>
+
+namespace {
+
+DescribedBits Field(const BusState& state, const char* name, int first, int count) {
+    DescribedBits out{name, {}, {}};
+    unsigned value = 0;
+    bool bits = true;
+    for (int i = first; i < first + count; ++i) {
+        const int digit = state.Bits[i];
+        bits = bits && (digit == 0 || digit == 1);
+        out.Binary += digit >= 0 && digit <= 9 ? static_cast<char>('0' + digit) : '?';
+        value = value * 2 + (digit != 0);
+    }
+    if (bits) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", value);
+        out.Hex = hex;
+    }
+    return out;
+}
+
+// The Latin-1 letters that French writes, without their accents, from U+00C0 on.
+const char* const Unaccented = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYPs"
+                               "aaaaaaaceeeeiiiidnooooo/ouuuuypy";
+
+} // namespace
+
+SequenceDescription DescribeRun(const BusState& state) {
+    SequenceDescription out;
+    out.Program = "Trameline " TRAMELINE_VERSION;
+    switch (state.Mode) {
+    case ModeIdle:
+        out.Command = "Bus au repos";
+        break;
+    case ModeStart:
+        out.Command = "Prise de ligne";
+        break;
+    case ModeByte:
+        out.Command = "Envoyer octet";
+        out.Bits = {Field(state, "octet", 0, 8)};
+        break;
+    case ModeAddress:
+        out.Command = state.Bits[7] ? "Envoyer adresse (Lecture)" : "Envoyer adresse (Ecriture)";
+        out.Bits = {Field(state, "adresse", 0, 7)};
+        break;
+    case ModeWrite:
+    case ModeRead:
+        out.Command = state.Mode == ModeWrite ? "Ecrire donnée" : "Lire donnée";
+        out.Bits = {Field(state, "adresse", 0, 7), Field(state, "donnée", 9, 8)};
+        break;
+    }
+    return out;
+}
+
+std::string BitsText(const SequenceDescription& description) {
+    std::string out;
+    for (const DescribedBits& bits : description.Bits) {
+        out += (out.empty() ? "" : ", ") + bits.Name + ' ' + bits.Binary;
+        if (!bits.Hex.empty()) {
+            out += " (" + bits.Hex + ')';
+        }
+    }
+    return out;
+}
+
+std::string Headline(const SequenceDescription& description) {
+    const std::string bits = BitsText(description);
+    return bits.empty() ? description.Command : description.Command + " : " + bits;
+}
+
+std::string AsciiText(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            out += static_cast<char>(byte);
+            continue;
+        }
+        // The code point of a multi-byte sequence; its continuation bytes are passed over.
+        int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        unsigned code = length == 1 ? 0 : byte & (0x7F >> length);
+        for (int k = 1; k < length && i + 1 < text.size() &&
+                        (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80;
+             ++k) {
+            code = code << 6 | (static_cast<unsigned char>(text[++i]) & 0x3F);
+        }
+        if (code >= 0xC0 && code <= 0xFF) {
+            out += Unaccented[code - 0xC0];
+        } else if (code == 0xAB || code == 0xBB) {
+            out += '"';
+        } else if (code == 0x152 || code == 0x153) {
+            out += code == 0x152 ? "OE" : "oe";
+        } else if (code == 0xA0 || code == 0x202F) {
+            out += ' ';
+        } else {
+            out += '?';
+        }
+    }
+    return out;
+}

@@ -174,10 +174,7 @@ public:
                 break;
             case Expect::Data:
                 if (u == "SR" || u == "P") {
-                    const bool readAddressAcked =
-                        reading && sequence_.Elements.size() >= 2 &&
-                        sequence_.Elements[sequence_.Elements.size() - 2].Kind ==
-                            ElementKind::Address;
+                    const bool readAddressAcked = reading && LastAnswered() == ElementKind::Address;
                     if (readAddressAcked) {
                         return Fail("l'esclave a acquitté une adresse en lecture : il envoie "
                                     "au moins un octet avant " +
@@ -257,6 +254,16 @@ public:
 
 private:
     void Add(const Element& e) { sequence_.Elements.push_back(e); }
+    // The kind of the address or byte that the latest acknowledge answers.
+    ElementKind LastAnswered() const {
+        const auto& e = sequence_.Elements;
+        for (auto i = e.rbegin(); i != e.rend(); ++i) {
+            if (i->Kind == ElementKind::Address || i->Kind == ElementKind::Byte) {
+                return i->Kind;
+            }
+        }
+        return ElementKind::Idle;
+    }
     void AddCondition(const std::string& u) { Add(u == "P" ? Stop() : RepeatedStart()); }
 
     ParsedTransaction Fail(const std::string& reason) const {

@@ -2,6 +2,7 @@
 #include "export/RunSignals.h"
 
 #include "common/Round.h"
+#include "common/Texts.h"
 #include "engine/Chronogram.h"
 #include "engine/EngineHost.h"
 #include "engine/Schedule.h"
@@ -107,12 +108,12 @@ std::vector<LaneCell> LaneCells(const BusState& s) {
 std::string LaneName(TMode mode) {
     switch (mode) {
     case ModeByte:
-        return "Données";
+        return Texts::LaneByte;
     case ModeAddress:
-        return "Adresse";
+        return Texts::LaneAddress;
     case ModeWrite:
     case ModeRead:
-        return "Adresse et données";
+        return Texts::LaneAddressAndData;
     case ModeIdle:
     case ModeStart:
         break;

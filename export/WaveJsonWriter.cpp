@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/WaveJsonWriter.h"
 
+#include "common/Texts.h"
+
 #include <cmath>
 #include <sstream>
 
@@ -103,10 +105,10 @@ std::string WriteWaveJson(const BusSignals& bus, const SequenceDescription& desc
         out << "] },\n";
     }
     const std::pair<const char*, const SignalLine*> lines[] = {
-        {"SCL", &bus.Scl},
-        {"SDA Maitre", &bus.SdaMaster},
-        {"SDA Esclave", &bus.SdaSlave},
-        {"SDA Résultant", &bus.Sda},
+        {Texts::LaneScl, &bus.Scl},
+        {Texts::LaneSdaMaster, &bus.SdaMaster},
+        {Texts::LaneSdaSlave, &bus.SdaSlave},
+        {Texts::LaneSdaResult, &bus.Sda},
     };
     for (std::size_t i = 0; i < std::size(lines); ++i) {
         out << "  { \"name\": " << Quoted(lines[i].first)

@@ -61,10 +61,7 @@ void TimeRuler::paintEvent(QPaintEvent*) {
         if (k % every != 0) {
             continue;
         }
-        QString text = Microseconds(k * periodNs_);
-        if (k == 0) {
-            text += QStringLiteral(" µs");
-        }
+        const QString text = Microseconds(k * periodNs_) + QStringLiteral(" µs");
         const int width = metrics.horizontalAdvance(text);
         // Centred on its tick, the first one starting at it.
         const int left = k == 0 ? x : std::min(x - width / 2, this->width() - width);

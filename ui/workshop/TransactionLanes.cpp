@@ -184,6 +184,12 @@ void TransactionLanes::Layout() {
     setFixedSize(width, y + 1 + RulerHeight);
 }
 
+void TransactionLanes::SetNamesAt(int x) {
+    for (QLabel* label : labels_) {
+        label->setIndent(x);
+    }
+}
+
 void TransactionLanes::Clear() {
     for (int lane = 0; lane < LaneCount; ++lane) {
         charts_[lane]->ClearTrace(0);

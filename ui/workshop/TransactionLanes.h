@@ -55,6 +55,8 @@ public:
     TGraphXY* Chart(Lane lane) const { return charts_[lane]; }
     QLabel* LaneLabel(Lane lane) const { return labels_[lane]; }
     bool Shows(Lane lane) const;
+    // Writes the lanes' names from x on, so that they stay in sight in a scrolled view.
+    void SetNamesAt(int x);
 
     // Draws the lanes as they show now on painter, from its origin (see DiagramSource).
     void PaintOn(QPainter& painter, double scale, bool snap);

@@ -251,6 +251,8 @@ void TransactionWorkshop::ConnectHandlers() {
     connect(NextPhaseButton, &QPushButton::clicked, this, &TransactionWorkshop::NextPhase);
     connect(StopButton, &QPushButton::clicked, this, &TransactionWorkshop::StopRun);
 
+    connect(LanesArea->horizontalScrollBar(), &QScrollBar::valueChanged, Lanes,
+            &TransactionLanes::SetNamesAt);
     connect(Run, &WorkshopRun::Drew, this, &TransactionWorkshop::FollowDrawing);
     connect(Run, &WorkshopRun::SlotEntered, this, &TransactionWorkshop::SlotEntered);
     connect(Run, &WorkshopRun::PhaseEntered, this, &TransactionWorkshop::PhaseEntered);

@@ -186,7 +186,7 @@ void TransactionLanes::Layout() {
 
 void TransactionLanes::SetNamesAt(int x) {
     for (QLabel* label : labels_) {
-        label->setIndent(x);
+        label->setContentsMargins(x, 0, 0, 0);
     }
 }
 

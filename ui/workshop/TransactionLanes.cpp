@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/workshop/TransactionLanes.h"
 
+#include "common/Texts.h"
 #include "graphxy/GraphXY.h"
 #include "ui/desktop/AppSetup.h"
 #include "ui/workshop/TimeRuler.h"
@@ -37,8 +38,9 @@ struct LaneLook {
 
 const LaneLook& LookOf(TransactionLanes::Lane lane) {
     static const LaneLook looks[TransactionLanes::LaneCount] = {
-        {"Données", clGreen},   {"SCL", clRed},          {"SCL Esclave", clRed},
-        {"SDA Maitre", clBlue}, {"SDA Esclave", clBlue}, {"SDA Résultant", clBlack},
+        {"Données", clGreen},          {Texts::LaneScl, clRed},
+        {Texts::LaneSclSlave, clRed},  {Texts::LaneSdaMaster, clBlue},
+        {Texts::LaneSdaSlave, clBlue}, {Texts::LaneSdaResult, clBlack},
     };
     return looks[lane];
 }

@@ -129,7 +129,9 @@ TEST_F(DiagramExportTest, TheAreaOffersBothSavesWithTheirShortcuts) {
     EXPECT_EQ(main->GroupBox1->contextMenuPolicy(), Qt::ActionsContextMenu);
     QStringList texts;
     for (QAction* action : main->GroupBox1->actions()) {
-        texts.append(action->text());
+        if (action->isVisible()) { // the workshop's item shows once there is a workshop
+            texts.append(action->text());
+        }
     }
     EXPECT_EQ(texts, (QStringList{"Enregistrer l'image…", "Exporter les signaux…"}));
     EXPECT_EQ(SaveImage()->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
@@ -143,7 +145,9 @@ TEST_F(DiagramExportTest, TheAreaOffersBothSavesWithTheirShortcuts) {
         QTimer::singleShot(0, [&shown] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                 for (QAction* action : menu->actions()) {
-                    shown.append(action->text());
+                    if (action->isVisible()) {
+                        shown.append(action->text());
+                    }
                 }
                 menu->close();
             }

@@ -253,14 +253,17 @@ TEST_F(MainWindow, ResizeAttemptsLeaveEveryWindowAtItsSize) {
     EXPECT_EQ(about->size(), QSize(231, 155));
     about->hide();
 
-    int w = 0;
-    int h = 0;
-    main->FormCanResize(w, h);
-    EXPECT_EQ(QSize(w, h), QSize(795, 730));
-    settings->FormCanResize(w, h);
-    EXPECT_EQ(QSize(w, h), QSize(192, 248));
-    about->FormCanResize(w, h);
-    EXPECT_EQ(QSize(w, h), QSize(247, 194));
+    // Each window answers a resize with its outer size: its client area and the frame.
+    const std::pair<QWidget*, std::function<bool(int&, int&)>> answers[] = {
+        {main.get(), [&](int& w, int& h) { return main->FormCanResize(w, h); }},
+        {settings.get(), [&](int& w, int& h) { return settings->FormCanResize(w, h); }},
+        {about.get(), [&](int& w, int& h) { return about->FormCanResize(w, h); }}};
+    for (const auto& [window, answer] : answers) {
+        int w = 0;
+        int h = 0;
+        EXPECT_TRUE(answer(w, h));
+        EXPECT_EQ(QSize(w, h), window->size() + QSize(16, 39));
+    }
 }
 
 TEST_F(MainWindow, StartAnimationTwiceEmptiesTheSignalTracesButNotTheLane) {

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <functional>
 
 namespace {
@@ -178,10 +179,12 @@ TEST_F(MainWindow, StartsWithItsDesignedState) {
 }
 
 TEST_F(MainWindow, FirstPaintDrawsNoDataLaneAndArmsTheLabelTimer) {
+    QSignalSpy fired(main->timer_SDAE, &QTimer::timeout);
     ShowMain();
     EXPECT_GE(main->FormPaintCount(), 1);
     EXPECT_TRUE(main->_donnees->Traces(0)->Points.empty());
-    EXPECT_TRUE(main->timer_SDAE->isActive());
+    // Armed, or already run out when showing the window took longer than its 100 ms.
+    EXPECT_TRUE(main->timer_SDAE->isActive() || fired.count() > 0);
 }
 
 // The window sets up its charts property after property; each composes its picture once,

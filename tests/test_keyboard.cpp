@@ -72,6 +72,7 @@ TEST_F(Keyboard, TheFocusComesBackToTheButtonThatStartedTheRun) {
     StartWriteRun();
     ASSERT_TRUE(main->Timer_SCL->isActive());
     EXPECT_FALSE(main->Button5->isEnabled());
+    Press(Qt::Key_Tab); // every control that takes the focus is locked: Tab finds none
     ASSERT_EQ(run::FinishRun(*main), "");
     EXPECT_EQ(QApplication::focusWidget(), main->Button5);
     Press(Qt::Key_Tab);

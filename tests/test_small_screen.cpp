@@ -5,6 +5,7 @@
 
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 namespace {
@@ -39,6 +40,15 @@ TEST_F(SmallScreen, TheContentScrollsOnlyWhereTheWindowDoesNotFit) {
     EXPECT_LE(main->height(), 720 - 39);
     EXPECT_TRUE(ReachAndClick(*main, main->Button9));
     EXPECT_TRUE(ReachAndClick(*main, main->Button8)); // and back up
+    // Tab brings the control it reaches into view.
+    auto* area = main->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    area->verticalScrollBar()->setValue(0);
+    main->Button8->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(main->windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), main->Button9);
+    EXPECT_TRUE(main->rect().contains(
+        QRect(main->Button9->mapTo(main.get(), QPoint(0, 0)), main->Button9->size())));
     // The diagram copied is the whole of it, whatever is in view.
     EXPECT_EQ(main->GrabDiagram(), designed);
 

@@ -6,6 +6,7 @@
 #include "ui/desktop/MessageBox.h"
 #include "ui/desktop/UncoverRepaint.h"
 #include "ui/output/DiagramPicture.h"
+#include "ui/windows/Accessibility.h"
 #include "ui/windows/BinaryFields.h"
 #include "ui/windows/BinaryText.h"
 #include "ui/windows/ChartHost.h"
@@ -64,6 +65,7 @@ TForm1::TForm1(QWidget* parent)
     timer_SDAE->setInterval(100);
 
     SetTabOrder();
+    InstallAccessibleWidgets();
     NameForScreenReaders();
 
     fields_ = std::make_unique<BinaryFields>(State.PreviousEntryText);
@@ -251,6 +253,7 @@ void TForm1::SetDivisions(int n) {
 void TForm1::ShowLineState(const QString& text) {
     Label_etat_ligne->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label_etat_ligne->setText(text);
+    Label_etat_ligne->setAccessibleName(text);
     Label_etat_ligne->repaint();
     QCoreApplication::processEvents();
 }
@@ -492,7 +495,8 @@ void TForm1::pas_pasClick() {
 
 // --- Keys -----------------------------------------------------------------------------
 
-// Pause has keys of its own (the button takes no focus); the workshop is opened by Ctrl+T
+// Pause has keys of its own (the button takes no focus), so has the copy; the workshop is
+// opened by Ctrl+T
 // and from the diagram's context menu, once there is a workshop to open.
 void TForm1::InstallKeys() {
     pause->setToolTip(QStringLiteral("Pause ou reprise : touche Pause ou Ctrl+P"));
@@ -500,6 +504,13 @@ void TForm1::InstallKeys() {
          {QKeySequence(Qt::Key_Pause), QKeySequence(Qt::CTRL | Qt::Key_P)}) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &TForm1::ToggleRunPause);
     }
+    // Ctrl+C copies the diagram as the button does; an entry field keeps it for its bits.
+    Button8->setToolTip(QStringLiteral("Copie l'image des chronogrammes : Ctrl+C"));
+    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, [this] {
+        if (Button8->isEnabled()) {
+            Button8Click();
+        }
+    });
     workshopItem_ = new QAction(QStringLiteral("Atelier de trames…"), this);
     workshopItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     workshopItem_->setVisible(false);

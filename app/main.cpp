@@ -12,7 +12,7 @@
 int main(int argc, char** argv) {
     // With arguments: help, version or an export, with no window on the screen.
     if (argc > 1) {
-        return RunCommandLine(argc, argv);
+        return RunCommandLine(ReadCommandLine(argc, argv), argc, argv);
     }
     const std::unique_ptr<QApplication> app = OpenWindowSystem(argc, argv);
     if (!app) {

@@ -2,6 +2,7 @@
 #include "export/RunSignals.h"
 
 #include "bus/Timeline.h"
+#include "common/Texts.h"
 #include "engine/CommandSequences.h"
 #include "export/SequenceSignals.h"
 
@@ -26,12 +27,12 @@ void EndAt(BusSignals& bus, long long end) {
 std::string CommandLaneName(TMode mode) {
     switch (mode) {
     case ModeByte:
-        return "Données";
+        return Texts::LaneByte;
     case ModeAddress:
-        return "Adresse";
+        return Texts::LaneAddress;
     case ModeWrite:
     case ModeRead:
-        return "Adresse et données";
+        return Texts::LaneAddressAndData;
     case ModeIdle:
     case ModeStart:
         break;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/WaveJsonWriter.h"
 
+#include "common/Texts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -117,13 +119,13 @@ int HorizontalScale(int characters) {
 std::string WriteWaveJson(const BusSignals& bus, const SequenceDescription& description) {
     // The slave's side of SCL only where it holds the clock low.
     const bool stretches = !bus.SclSlave.Changes.empty();
-    std::vector<std::pair<const char*, const SignalLine*>> lines = {{"SCL", &bus.Scl}};
+    std::vector<std::pair<const char*, const SignalLine*>> lines = {{Texts::LaneScl, &bus.Scl}};
     if (stretches) {
-        lines.push_back({"SCL Esclave", &bus.SclSlave});
+        lines.push_back({Texts::LaneSclSlave, &bus.SclSlave});
     }
-    lines.insert(lines.end(), {{"SDA Maitre", &bus.SdaMaster},
-                               {"SDA Esclave", &bus.SdaSlave},
-                               {"SDA Résultant", &bus.Sda}});
+    lines.insert(lines.end(), {{Texts::LaneSdaMaster, &bus.SdaMaster},
+                               {Texts::LaneSdaSlave, &bus.SdaSlave},
+                               {Texts::LaneSdaResult, &bus.Sda}});
     std::vector<const SignalLine*> all = {&bus.SclMaster};
     for (const auto& line : lines) {
         all.push_back(line.second);

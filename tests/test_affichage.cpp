@@ -52,7 +52,7 @@ TEST_F(DisplaySettings, StartsWithEverythingShownThicknessThreeAndFullSpeed) {
 }
 
 TEST_F(DisplaySettings, ChoosingAThicknessRepaintsTheFiveChartsAtOnce) {
-    std::vector<TGraphXY*> charts{main->_donnees, main->SCL, main->SDAM, main->SDAE, main->SDAR};
+    const auto& charts = main->Charts();
     std::vector<long> paints;
     for (TGraphXY* chart : charts) {
         paints.push_back(chart->PaintCount());

@@ -8,11 +8,7 @@
 using Clipboard = CommandTest;
 
 TEST_F(Clipboard, HoldsThePixelsOfTheChronogramAreaWithItsLabels) {
-    Type(main->donnee_ecrite, "10011001");
-    Type(main->adresse_ecrite, "1110001");
-    Click(main->Button5);
-    ASSERT_TRUE(WaitForRunEnd());
-    QTest::qWait(150); // the labels are written again 100 ms after the run
+    ASSERT_TRUE(WriteToTheEnd("10011001", "1110001"));
 
     QGuiApplication::clipboard()->setText("something else");
     Click(main->Button8);

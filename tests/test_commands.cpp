@@ -72,10 +72,6 @@ const std::vector<DataCommandCase>& DataCommands() {
     return cases;
 }
 
-std::vector<TGraphXY*> Charts(TForm1& f) {
-    return {f._donnees, f.SCL, f.SDAM, f.SDAE, f.SDAR};
-}
-
 } // namespace
 
 using Commands = CommandTest;
@@ -99,7 +95,7 @@ TEST_F(Commands, EachDataCommandDrawsItsWholeSequence) {
         EXPECT_EQ(main->titre->text(), QString::fromUtf8(c.title));
         EXPECT_EQ(main->Label_SDA->text(), "SDA Maitre");
         EXPECT_EQ(main->label_donnees->text(), QString::fromUtf8(c.laneName));
-        for (TGraphXY* chart : Charts(*main)) {
+        for (TGraphXY* chart : main->Charts()) {
             EXPECT_EQ(chart->NbXDiv(), c.divisions);
         }
 
@@ -205,7 +201,7 @@ TEST_F(Commands, WrongFieldsAreReportedAndChangeNothing) {
         }
         const BusState before = main->State;
         std::vector<long> paints;
-        for (TGraphXY* chart : Charts(*main)) {
+        for (TGraphXY* chart : main->Charts()) {
             paints.push_back(chart->PaintCount());
         }
         messages.clear();
@@ -222,7 +218,7 @@ TEST_F(Commands, WrongFieldsAreReportedAndChangeNothing) {
         EXPECT_EQ(main->titre->text(), "Transmission d'un octet");
         EXPECT_EQ(main->label_donnees->text(), "Données");
         for (size_t i = 0; i < paints.size(); ++i) {
-            EXPECT_EQ(Charts(*main)[i]->PaintCount(), paints[i]);
+            EXPECT_EQ(main->Charts()[i]->PaintCount(), paints[i]);
         }
     }
 }

@@ -59,13 +59,7 @@ protected:
     QAction* ExportSignals() { return Action(QStringLiteral("Exporter les signaux…")); }
 
     // "Ecrire donnée" run to its end, its labels written again as after a paint.
-    void RunWrite() {
-        Type(main->donnee_ecrite, "11001010");
-        Type(main->adresse_ecrite, "1010000");
-        Click(main->Button5);
-        ASSERT_EQ(run::FinishRun(*main), "");
-        main->timer_SDAETimer();
-    }
+    void RunWrite() { ASSERT_TRUE(WriteToTheEnd("11001010", "1010000")); }
 
     // Saves through the action, the chooser answering path with filter.
     void SaveAs(QAction* action, const QString& name, const QString& filter) {

@@ -18,11 +18,7 @@ class DiagramDrawing : public CommandTest {
 protected:
     void SetUp() override {
         CommandTest::SetUp();
-        Type(main->donnee_ecrite, "10110010");
-        Type(main->adresse_ecrite, "1010110");
-        Click(main->Button5);
-        ASSERT_TRUE(WaitForRunEnd());
-        QTest::qWait(150); // the labels are written again 100 ms after the run
+        ASSERT_TRUE(WriteToTheEnd("10110010", "1010110"));
     }
 };
 

@@ -147,12 +147,8 @@ class ScaledWindow : public CommandTest {};
 
 TEST_F(ScaledWindow, ChartsAndTheirTextsAreDrawnAtTheDeviceResolution) {
     const double ratio = Ratio();
-    Type(main->donnee_ecrite, "10110010");
-    Type(main->adresse_ecrite, "1010110");
-    Click(main->Button5);
-    ASSERT_TRUE(WaitForRunEnd());
-    QTest::qWait(150); // the labels are written again 100 ms after the run
-    for (TGraphXY* chart : {main->_donnees, main->SCL, main->SDAM, main->SDAE, main->SDAR}) {
+    ASSERT_TRUE(WriteToTheEnd("10110010", "1010110"));
+    for (TGraphXY* chart : main->Charts()) {
         SCOPED_TRACE(chart->y());
         EXPECT_EQ(chart->SurfaceScale(), ratio);
         EXPECT_NE(chart->Surface(), NearestNeighbourOf(chart->Surface(), ratio));

@@ -48,9 +48,6 @@ protected:
     // The charts that carry labels after an "Ecrire donnée" run: the lane (cell names and
     // values), SDA master and SDA slave (RW and two ACK).
     std::vector<TGraphXY*> Labelled() const { return {main->_donnees, main->SDAM, main->SDAE}; }
-    std::vector<TGraphXY*> Charts() const {
-        return {main->_donnees, main->SCL, main->SDAM, main->SDAE, main->SDAR};
-    }
 
     // How many exposes the window's watch has turned into a paint (-1 without a watch).
     long Exposes() const {
@@ -83,7 +80,7 @@ protected:
     // What each chart's surface holds now.
     std::vector<QImage> Surfaces() const {
         std::vector<QImage> out;
-        for (TGraphXY* chart : Charts()) {
+        for (TGraphXY* chart : main->Charts()) {
             out.push_back(SurfaceOf(chart));
         }
         return out;
@@ -132,7 +129,7 @@ protected:
 
     // The labelled charts hold other pixels than `labelled`, the unlabelled ones the same.
     void ExpectLabelsGone(const std::vector<QImage>& labelled) const {
-        const std::vector<TGraphXY*> charts = Charts();
+        const auto& charts = main->Charts();
         const std::vector<TGraphXY*> withLabels = Labelled();
         for (size_t i = 0; i < charts.size(); ++i) {
             SCOPED_TRACE(charts[i]->y());
@@ -146,7 +143,7 @@ protected:
     // as `shown` (when given): the labels are back.
     void ExpectLabelsBack(const std::vector<QImage>& labelled,
                           const std::vector<QImage>& shown = {}) {
-        const std::vector<TGraphXY*> charts = Charts();
+        const auto& charts = main->Charts();
         for (size_t i = 0; i < charts.size(); ++i) {
             SCOPED_TRACE(charts[i]->y());
             EXPECT_EQ(Differing(SurfaceOf(charts[i]), labelled[i]), 0);

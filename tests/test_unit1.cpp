@@ -87,10 +87,6 @@ const std::vector<ControlCase>& ControlTable() {
     return table;
 }
 
-std::vector<TGraphXY*> Charts(TForm1& f) {
-    return {f._donnees, f.SCL, f.SDAM, f.SDAE, f.SDAR};
-}
-
 } // namespace
 
 using MainWindow = MainWindowTest;
@@ -155,7 +151,7 @@ TEST_F(MainWindow, StartsWithItsDesignedState) {
     EXPECT_EQ(main->timer_SDAE->interval(), 100);
 
     const std::vector<TColor> colours{clGreen, clRed, clBlue, clBlue, clBlack};
-    const std::vector<TGraphXY*> charts = Charts(*main);
+    const auto& charts = main->Charts();
     for (size_t i = 0; i < charts.size(); ++i) {
         SCOPED_TRACE(i);
         TGraphXY* chart = charts[i];
@@ -191,12 +187,12 @@ TEST_F(MainWindow, FirstPaintDrawsNoDataLaneAndArmsTheLabelTimer) {
 // The window sets up its charts property after property; each composes its picture once,
 // when the window is first shown, not once per property.
 TEST_F(MainWindow, ChartsComposeTheirPictureOnceWhenFirstShown) {
-    for (TGraphXY* chart : {main->_donnees, main->SCL, main->SDAM, main->SDAE, main->SDAR}) {
+    for (TGraphXY* chart : main->Charts()) {
         EXPECT_GT(chart->PaintCount(), 5);
         EXPECT_EQ(chart->RebuildCount(), 0);
     }
     ShowMain();
-    for (TGraphXY* chart : {main->_donnees, main->SCL, main->SDAM, main->SDAE, main->SDAR}) {
+    for (TGraphXY* chart : main->Charts()) {
         EXPECT_EQ(chart->RebuildCount(), 1);
     }
 }
@@ -229,7 +225,7 @@ TEST_F(MainWindow, LockingTouchesExactlyTheNineCommandControls) {
 TEST_F(MainWindow, SharedOperationsReachAllFiveCharts) {
     main->SetDivisions(20);
     main->SetTraceThickness(2);
-    for (TGraphXY* chart : Charts(*main)) {
+    for (TGraphXY* chart : main->Charts()) {
         EXPECT_EQ(chart->NbXDiv(), 20);
         EXPECT_EQ(chart->TraceWidths(0), 2);
     }

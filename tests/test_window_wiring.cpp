@@ -32,10 +32,6 @@ void PrintTo(const HidingCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-std::vector<TGraphXY*> Charts(TForm1& f) {
-    return {f._donnees, f.SCL, f.SDAM, f.SDAE, f.SDAR};
-}
-
 } // namespace
 
 class CheckBoxHides : public CommandTest, public ::testing::WithParamInterface<HidingCase> {};
@@ -49,14 +45,10 @@ TEST_P(CheckBoxHides, ExactlyItsOwnChartDuringARun) {
                            settings->affichage_SDAE, settings->affichage_SDAR}) {
         box->setChecked(c.box == nullptr || box != c.box(*settings));
     }
-    Type(main->donnee_ecrite, "10011001");
-    Type(main->adresse_ecrite, "1110001");
-    Click(main->Button5);
-    ASSERT_TRUE(WaitForRunEnd());
-    QTest::qWait(150); // the labels are written again 100 ms after the run
+    ASSERT_TRUE(WriteToTheEnd("10011001", "1110001"));
 
     TGraphXY* hidden = c.hidden != nullptr ? c.hidden(*main) : nullptr;
-    for (TGraphXY* chart : Charts(*main)) {
+    for (TGraphXY* chart : main->Charts()) {
         SCOPED_TRACE(chart->y());
         EXPECT_EQ(chart->Traces(0)->Points.empty(), chart == hidden);
     }

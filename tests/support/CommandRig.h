@@ -6,6 +6,7 @@
 // charts hold with a reference run of the engine on a recording host.
 #include "support/FakeEngineHost.h"
 #include "support/MainWindowFixture.h"
+#include "support/RunDriver.h"
 
 #include <QAbstractButton>
 
@@ -28,6 +29,24 @@ protected:
     bool WaitForRunEnd(int timeoutMs = 30000) {
         return WaitFor([&] { return !main->Timer_SCL->isActive() && main->Button1->isEnabled(); },
                        timeoutMs);
+    }
+
+    // "Ecrire donnée" of data at address, typed and clicked as a student does, its run
+    // brought to the end by driving the clock's ticks (the timer itself never fires), and
+    // the labels written again as the window does just after a run. True when the run ended.
+    bool WriteToTheEnd(const QString& data, const QString& address) {
+        Type(main->donnee_ecrite, data);
+        Type(main->adresse_ecrite, address);
+        const int interval = main->Timer_SCL->interval();
+        main->Timer_SCL->setInterval(24 * 3600 * 1000);
+        Click(main->Button5);
+        const std::string failure = run::FinishRun(*main);
+        main->Timer_SCL->setInterval(interval);
+        EXPECT_EQ(failure, "");
+        if (main->timer_SDAE->isActive()) {
+            main->timer_SDAETimer();
+        }
+        return failure.empty() && main->Button1->isEnabled();
     }
 
     bool WaitForClockStop(int timeoutMs = 30000) {

@@ -31,8 +31,8 @@ inline bool LowAt(const Line& line, long t) {
 
 struct Edge {
     long Time;
-    bool Scl;  // which line changed
-    bool Low;  // its level after the change
+    bool Scl; // which line changed
+    bool Low; // its level after the change
 };
 
 inline std::vector<Edge> Edges(const Line& scl, const Line& sda) {
@@ -58,9 +58,7 @@ inline std::string HexOf(int value) {
 
 inline std::string Decode(const Line& scl, const Line& sda) {
     std::string out;
-    const auto add = [&out](const std::string& token) {
-        out += out.empty() ? token : " " + token;
-    };
+    const auto add = [&out](const std::string& token) { out += out.empty() ? token : " " + token; };
     int bits = 0, value = 0;
     bool addressNext = false;
     bool reading = false;
@@ -115,11 +113,13 @@ struct Measured {
          BusFree = -1, Period = -1;
 };
 
-inline void Least(long& slot, long value) { slot = slot < 0 ? value : std::min(slot, value); }
+inline void Least(long& slot, long value) {
+    slot = slot < 0 ? value : std::min(slot, value);
+}
 
 inline Measured Measure(const Line& scl, const Line& sda) {
     Measured m;
-    bool sclLow = false, sdaLow = false, started = false;
+    bool sclLow = false, started = false;
     long sclFell = -1, sclRose = -1, sdaChanged = -1, stopAt = -1, startAt = -1;
     long previousRise = -1;
     for (const Edge& e : Edges(scl, sda)) {
@@ -149,7 +149,6 @@ inline Measured Measure(const Line& scl, const Line& sda) {
             sclLow = e.Low;
             continue;
         }
-        sdaLow = e.Low;
         if (sclLow) {
             sdaChanged = e.Time;
             continue;

@@ -1,25 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows/ChartHost.h"
 
-#include "ui/windows/Unit1.h"
-#include "ui/windows/affichage.h"
+#include "graphxy/GraphXY.h"
+#include "ui/windows/DisplayOptions.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QTimer>
 
 void ChartHost::PlotPoint(Chart chart, double x, double y) {
-    window_.ChartOf(chart)->PlotPoint(0, x, y);
+    ChartOf(chart)->PlotPoint(0, x, y);
 }
 
 void ChartHost::AddPoint(Chart chart, double x, double y) {
-    window_.ChartOf(chart)->AddPoint(0, x, y);
+    ChartOf(chart)->AddPoint(0, x, y);
 }
 
 void ChartHost::ClearTrace(Chart chart) {
-    window_.ChartOf(chart)->ClearTrace(0);
+    ChartOf(chart)->ClearTrace(0);
 }
 
 void ChartHost::RepaintChart(Chart chart) {
-    TGraphXY* graph = window_.ChartOf(chart);
+    TGraphXY* graph = ChartOf(chart);
     if (window_.InFormPaint()) {
         // Inside the window's own paint the chart's picture is rebuilt now and reaches the
         // screen in the same paint cycle.
@@ -31,7 +34,7 @@ void ChartHost::RepaintChart(Chart chart) {
 }
 
 ChartGeometry ChartHost::Geometry(Chart chart) const {
-    const TGraphXY* graph = window_.ChartOf(chart);
+    const TGraphXY* graph = ChartOf(chart);
     ChartGeometry g;
     g.Width = graph->Width();
     g.Height = graph->Height();
@@ -44,7 +47,7 @@ ChartGeometry ChartHost::Geometry(Chart chart) const {
 
 void ChartHost::WriteText(Chart chart, int x, int y, const std::string& text,
                           const TextStyle& style) {
-    TCanvas& canvas = window_.ChartOf(chart)->Canvas();
+    TCanvas& canvas = ChartOf(chart)->Canvas();
     canvas.Font.Name = QString::fromStdString(style.FontName);
     canvas.Font.Size = style.SizePt;
     canvas.Font.Color = style.Color;
@@ -53,27 +56,11 @@ void ChartHost::WriteText(Chart chart, int x, int y, const std::string& text,
 }
 
 bool ChartHost::IsShown(Chart chart) const {
-    const TForm2* settings = window_.SettingsWindow();
-    if (settings == nullptr) {
-        return true;
-    }
-    switch (chart) {
-    case Chart::DataLane:
-        return settings->affichage_donnees->isChecked();
-    case Chart::SdaMaster:
-        return settings->affichage_SDAM->isChecked();
-    case Chart::SdaSlave:
-        return settings->affichage_SDAE->isChecked();
-    case Chart::SdaResult:
-        return settings->affichage_SDAR->isChecked();
-    case Chart::Scl:
-        return true;
-    }
-    return true;
+    return window_.Display == nullptr || window_.Display->IsShown(chart);
 }
 
 bool ChartHost::IsStepByStep() const {
-    return window_.pas_a_pas->isChecked();
+    return window_.StepCheck->isChecked();
 }
 
 void ChartHost::ShowLineState(const std::string& text) {
@@ -83,19 +70,19 @@ void ChartHost::ShowLineState(const std::string& text) {
 void ChartHost::SetControlEnabled(Control control, bool enabled) {
     switch (control) {
     case Control::Pause:
-        window_.pause->setEnabled(enabled);
+        window_.Pause->setEnabled(enabled);
         break;
     case Control::StepButton:
-        window_.pas_pas->setEnabled(enabled);
+        window_.StepButton->setEnabled(enabled);
         break;
     case Control::StepCheck:
-        window_.pas_a_pas->setEnabled(enabled);
+        window_.StepCheck->setEnabled(enabled);
         break;
     }
 }
 
 void ChartHost::SetTimerEnabled(Timer timer, bool enabled) {
-    QTimer* t = timer == Timer::Clock ? window_.Timer_SCL : window_.timer_SDAE;
+    QTimer* t = TimerOf(timer);
     if (!enabled) {
         t->stop();
     } else if (!t->isActive()) {
@@ -104,7 +91,7 @@ void ChartHost::SetTimerEnabled(Timer timer, bool enabled) {
 }
 
 bool ChartHost::IsTimerEnabled(Timer timer) const {
-    return (timer == Timer::Clock ? window_.Timer_SCL : window_.timer_SDAE)->isActive();
+    return TimerOf(timer)->isActive();
 }
 
 void ChartHost::UnlockCommands() {

@@ -1,62 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows/Unit1.h"
 
+#include "common/Texts.h"
 #include "ui/desktop/AppSetup.h"
 #include "ui/desktop/MessageBox.h"
 #include "ui/desktop/UncoverRepaint.h"
 #include "ui/output/DiagramPicture.h"
+#include "ui/windows/BinaryFields.h"
 #include "ui/windows/BinaryText.h"
 #include "ui/windows/ChartHost.h"
-#include "ui/windows/GroupBox.h"
 #include "ui/windows/MainWindowDiagram.h"
+#include "ui/windows/MainWindowScroller.h"
 #include "ui/windows/WindowFrame.h"
 #include "ui/windows/a_propos.h"
 #include "ui/windows/affichage.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QShortcut>
 
 namespace {
-
-const QColor LaneWhite(Qt::white);
-const QColor TitleBlue(0x00, 0x00, 0xFF);
-const QColor StatusSilver(0xC0, 0xC0, 0xC0);
-
-QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& geometry) {
-    auto* button = new QPushButton(text, parent);
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QGroupBox* MakeGroupBox(QWidget* parent, const QString& title, const QRect& geometry) {
-    auto* box = new TGroupBox(title, parent);
-    box->setGeometry(geometry);
-    return box;
-}
-
-QLineEdit* MakeEntryField(QWidget* parent, const QRect& geometry) {
-    auto* field = new QLineEdit(parent);
-    field->setGeometry(geometry);
-    field->setFrame(false);
-    field->setFont(WindowFont(13, true));
-    return field;
-}
-
-// A caption label takes the size of its text, as designed, so it never clips it.
-QLabel* MakeSmallLabel(QWidget* parent, const QString& text, const QPoint& position) {
-    auto* label = new QLabel(text, parent);
-    label->move(position);
-    label->adjustSize();
-    return label;
-}
-
-QRadioButton* MakeRadio(QWidget* parent, const QString& text, const QRect& geometry) {
-    auto* radio = new QRadioButton(text, parent);
-    radio->setGeometry(geometry);
-    return radio;
-}
 
 // Loads text's characters, first character first, into bits from entry first.
 void LoadField(std::array<std::int32_t, BusState::BitSlots>& bits, int first, const QString& text) {
@@ -91,140 +56,54 @@ TForm1::TForm1(QWidget* parent)
     BuildChronogramPanel();
     BuildCommandPanel();
 
-    Button9 = MakeButton(this, QStringLiteral("A propos"), {648, 662, 121, 20});
-    Button9->raise(); // it lies over the lower part of the command panel
-
     Timer_SCL = new QTimer(this);
     Timer_SCL->setTimerType(Qt::PreciseTimer);
-    Timer_SCL->setInterval(10);
+    Timer_SCL->setInterval(display_.ClockInterval());
     timer_SDAE = new QTimer(this);
     timer_SDAE->setTimerType(Qt::PreciseTimer);
     timer_SDAE->setInterval(100);
 
     SetTabOrder();
+    NameForScreenReaders();
 
-    host_ = std::make_unique<ChartHost>(*this);
+    fields_ = std::make_unique<BinaryFields>(State.PreviousEntryText);
+    for (auto [field, maxLength] : {std::pair{octet, 8},
+                                    {adresse, 7},
+                                    {donnee_ecrite, 8},
+                                    {adresse_ecrite, 7},
+                                    {donnee_a_lire, 8},
+                                    {adresse_a_lire, 7}}) {
+        fields_->Add(field, maxLength);
+    }
+    ChartHostParts parts;
+    parts.Charts = charts_;
+    parts.Pause = pause;
+    parts.StepButton = pas_pas;
+    parts.StepCheck = pas_a_pas;
+    parts.Clock = Timer_SCL;
+    parts.Annotations = timer_SDAE;
+    parts.Display = &display_;
+    parts.ShowLineState = [this](const QString& text) { ShowLineState(text); };
+    parts.UnlockCommands = [this] { UnlockCommands(); };
+    parts.InFormPaint = [this] { return InFormPaint(); };
+    host_ = std::make_unique<ChartHost>(std::move(parts));
     engine_ = std::make_unique<Chronogram>(State, *host_);
     ConnectHandlers();
     FormCreate();
     InstallMainWindowSaveMenu(*this);
+    InstallKeys();
     new UncoverRepaint(this, [this] { FormPaint(); }); // an uncover of the window runs FormPaint
+    scroller_ =
+        std::make_unique<MainWindowScroller>(*this, QList<QWidget*>{GroupBox1, GroupBox2, Button9});
+}
+
+DisplayOptions& DisplayOptionsOf(TForm1& window) {
+    return window.Display();
 }
 
 TForm1::~TForm1() {
     Timer_SCL->stop();
     timer_SDAE->stop();
-}
-
-TGraphXY* TForm1::MakeChart(int top, int nbXDiv) {
-    auto* chart = new TGraphXY(GroupBox1);
-    chart->setGeometry(8, top, 609, 97);
-    chart->SetBackColor(clWhite);
-    chart->SetGridColor(clWhite);
-    chart->SetEchelle(true);
-    chart->SetStyleOscillo(false);
-    chart->SetEchX(40);
-    chart->SetEchY(10);
-    chart->SetXMin(0);
-    chart->SetYMin(0);
-    chart->SetNbXDiv(nbXDiv);
-    chart->SetNbYDiv(10);
-    chart->SetMargeGauche(5);
-    chart->SetMargeDroite(5);
-    chart->SetMargeBasse(5);
-    chart->SetMargeHaute(0);
-    TFont font;
-    font.Name = QStringLiteral("Arial");
-    font.Size = 8;
-    font.Color = clWhite;
-    chart->SetFont(font);
-    return chart;
-}
-
-QLabel* TForm1::MakeLaneLabel(const QString& text, int top, const QColor& background,
-                              const QColor& foreground) {
-    auto* label = new QLabel(text, GroupBox1);
-    label->setGeometry(8, top, 609, 25);
-    label->setFont(WindowFont(16, true));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::WindowText, foreground);
-    label->setPalette(palette);
-    return label;
-}
-
-void TForm1::BuildChronogramPanel() {
-    GroupBox1 = MakeGroupBox(this, QStringLiteral(" Chronogrammes "), {8, 8, 625, 681});
-    // The labels first: where a label and a chart overlap, the chart lies on top.
-    titre = MakeLaneLabel(QString(), 16, TitleBlue, Qt::white);
-    Label_etat_ligne = MakeLaneLabel(QString(), 40, StatusSilver, Qt::black);
-    label_donnees = MakeLaneLabel(QStringLiteral("Données"), 64, LaneWhite, Qt::black);
-    Label1 = MakeLaneLabel(QStringLiteral("SCL"), 184, LaneWhite, Qt::black);
-    Label_SDA = MakeLaneLabel(QStringLiteral("SDA"), 303, LaneWhite, Qt::black);
-    Label3 = MakeLaneLabel(QStringLiteral("SDA Esclave"), 424, LaneWhite, Qt::black);
-    Label4 = MakeLaneLabel(QStringLiteral("SDA Résultant"), 544, LaneWhite, Qt::black);
-    _donnees = MakeChart(88, 10);
-    SCL = MakeChart(208, 12);
-    SDAM = MakeChart(328, 12);
-    SDAE = MakeChart(448, 12);
-    SDAR = MakeChart(568, 12);
-}
-
-void TForm1::BuildCommandPanel() {
-    GroupBox2 = MakeGroupBox(this, QStringLiteral(" Commandes "), {640, 8, 137, 681});
-    Button1 = MakeButton(GroupBox2, QStringLiteral("Bus au repos"), {8, 16, 113, 20});
-    Button3 = MakeButton(GroupBox2, QStringLiteral("Prise de ligne"), {8, 40, 113, 20});
-    pause = MakeButton(GroupBox2, QString(), {8, 64, 113, 20});
-    pause->setCheckable(true);
-    pause->setFocusPolicy(Qt::NoFocus);
-    pas_a_pas = new QCheckBox(QStringLiteral("Pas à pas"), GroupBox2);
-    pas_a_pas->setGeometry(8, 88, 113, 17);
-    pas_pas = MakeButton(GroupBox2, QStringLiteral("Pas à pas"), {8, 112, 113, 20});
-    pas_pas->setEnabled(false);
-
-    GroupBox3 = MakeGroupBox(GroupBox2, QStringLiteral(" Octet "), {8, 136, 121, 71});
-    octet = MakeEntryField(GroupBox3, {8, 15, 105, 22});
-    envoyer_octet = MakeButton(GroupBox3, QStringLiteral("Envoyer octet"), {8, 44, 105, 20});
-
-    GroupBox4 = MakeGroupBox(GroupBox2, QStringLiteral(" Adresse "), {8, 212, 121, 106});
-    adresse = MakeEntryField(GroupBox4, {8, 15, 105, 22});
-    ecriture = MakeRadio(GroupBox4, QStringLiteral("Ecriture"), {8, 40, 105, 17});
-    ecriture->setChecked(true);
-    lecture = MakeRadio(GroupBox4, QStringLiteral("Lecture"), {8, 58, 105, 17});
-    // Only the selected radio button is a tab stop; Qt moves the stop to the one that
-    // takes the focus (clicked or reached with the arrows), which selects it.
-    lecture->setFocusPolicy(Qt::ClickFocus);
-    Button4 = MakeButton(GroupBox4, QStringLiteral("Envoyer adresse"), {8, 78, 105, 20});
-
-    GroupBox5 = MakeGroupBox(GroupBox2, QStringLiteral(" Ecrire une donnée "), {8, 324, 121, 132});
-    Label2 = MakeSmallLabel(GroupBox5, QStringLiteral("Donnée :"), {8, 16});
-    donnee_ecrite = MakeEntryField(GroupBox5, {8, 32, 105, 22});
-    Label5 = MakeSmallLabel(GroupBox5, QStringLiteral("Adresse :"), {8, 57});
-    adresse_ecrite = MakeEntryField(GroupBox5, {8, 73, 105, 22});
-    Button5 = MakeButton(GroupBox5, QStringLiteral("Ecrire donnée"), {8, 103, 105, 20});
-
-    GroupBox6 = MakeGroupBox(GroupBox2, QStringLiteral(" Lire une donnée "), {8, 462, 121, 135});
-    Label6 = MakeSmallLabel(GroupBox6, QStringLiteral("Donnée :"), {8, 16});
-    donnee_a_lire = MakeEntryField(GroupBox6, {8, 32, 105, 22});
-    Label7 = MakeSmallLabel(GroupBox6, QStringLiteral("Adresse :"), {8, 60});
-    adresse_a_lire = MakeEntryField(GroupBox6, {8, 76, 105, 22});
-    Button6 = MakeButton(GroupBox6, QStringLiteral("Lire donnée"), {8, 106, 105, 20});
-
-    button7 = MakeButton(GroupBox2, QStringLiteral("Affichage"), {8, 602, 121, 20});
-    Button8 = MakeButton(GroupBox2, QStringLiteral("Copie presse papiers"), {8, 628, 121, 20});
-}
-
-void TForm1::SetTabOrder() {
-    const QList<QWidget*> order{Button1,        Button3,        octet,     envoyer_octet,
-                                adresse,        Button4,        ecriture,  lecture,
-                                donnee_ecrite,  adresse_ecrite, Button5,   donnee_a_lire,
-                                adresse_a_lire, Button6,        pas_a_pas, pas_pas,
-                                button7,        Button8,        Button9};
-    for (int i = 1; i < order.size(); ++i) {
-        setTabOrder(order[i - 1], order[i]);
-    }
 }
 
 void TForm1::ConnectHandlers() {
@@ -243,6 +122,9 @@ void TForm1::ConnectHandlers() {
     connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
     connect(Timer_SCL, &QTimer::timeout, this, &TForm1::Timer_SCLTimer);
     connect(timer_SDAE, &QTimer::timeout, this, &TForm1::timer_SDAETimer);
+    connect(&display_, &DisplayOptions::TraceWidthChanged, this, &TForm1::SetTraceThickness);
+    connect(&display_, &DisplayOptions::ClockIntervalChanged, Timer_SCL,
+            qOverload<int>(&QTimer::setInterval));
 
     connect(octet, &QLineEdit::textChanged, this, &TForm1::octetChange);
     connect(adresse, &QLineEdit::textChanged, this, &TForm1::adresseChange);
@@ -274,15 +156,15 @@ void TForm1::FormCreate() {
     State.DataBitPeriod = _donnees->EchX();
     State.HighLevel = 90;
 
-    SetTraceThickness(3);
+    SetTraceThickness(DisplayOptions::InitialTraceWidth);
     State.Bits.fill(0);
-    for (TGraphXY* chart : {SCL, SDAM, SDAE, SDAR, _donnees}) {
+    for (TGraphXY* chart : charts_) {
         chart->SetStyleGraphique(true);
     }
     pause->setText(QStringLiteral("Pause"));
     pause->setEnabled(false);
     ShowTitle(QStringLiteral("Trameline"));
-    Label_SDA->setText(QStringLiteral("SDA"));
+    Label_SDA->setText(QString::fromUtf8(Texts::LaneSda));
     SetDivisions(11);
     State.BitCount = -1;
 }
@@ -323,26 +205,22 @@ void TForm1::changeEvent(QEvent* event) {
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Offscreen, no one looks at a screen: the window keeps its size whatever it is.
+    if (screen() != nullptr && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        FitToRoom(screen()->availableGeometry().size());
+    }
     if (!centred_) {
         centred_ = true;
         CentreOnScreen(this);
     }
 }
 
-TGraphXY* TForm1::ChartOf(Chart chart) const {
-    switch (chart) {
-    case Chart::DataLane:
-        return _donnees;
-    case Chart::Scl:
-        return SCL;
-    case Chart::SdaMaster:
-        return SDAM;
-    case Chart::SdaSlave:
-        return SDAE;
-    case Chart::SdaResult:
-        return SDAR;
-    }
-    return SCL;
+bool TForm1::Scrolls() const {
+    return scroller_->Scrolls();
+}
+
+void TForm1::FitToRoom(const QSize& room) {
+    scroller_->Fit(room);
 }
 
 // --- Shared operations ---------------------------------------------------------------
@@ -361,10 +239,11 @@ void TForm1::UnlockCommands() {
                                          Button3, button7, Button8, Button9}) {
         control->setEnabled(true);
     }
+    GiveFocusBackAfterRun();
 }
 
 void TForm1::SetDivisions(int n) {
-    for (TGraphXY* chart : {SCL, _donnees, SDAM, SDAE, SDAR}) {
+    for (TGraphXY* chart : charts_) {
         chart->SetNbXDiv(n);
     }
 }
@@ -384,7 +263,7 @@ void TForm1::ShowTitle(const QString& text) {
 }
 
 void TForm1::SetTraceThickness(int width) {
-    for (TGraphXY* chart : {_donnees, SCL, SDAE, SDAM, SDAR}) {
+    for (TGraphXY* chart : charts_) {
         chart->SetTraceWidth(0, width);
     }
 }
@@ -415,8 +294,8 @@ void TForm1::timer_SDAETimer() {
 
 // --- Bus commands --------------------------------------------------------------------
 
-void TForm1::ClearAndRepaintCharts(std::initializer_list<TGraphXY*> charts) {
-    for (TGraphXY* chart : charts) {
+void TForm1::ClearAndRepaintCharts() {
+    for (TGraphXY* chart : charts_) {
         chart->ClearTrace(0);
         chart->Repaint();
     }
@@ -439,8 +318,8 @@ void TForm1::Button1Click() {
     State.Mode = ModeIdle;
     SetDivisions(11);
     ShowTitle(QStringLiteral("Bus au repos"));
-    Label_SDA->setText(QStringLiteral("SDA"));
-    ClearAndRepaintCharts({_donnees, SCL, SDAE, SDAM, SDAR});
+    Label_SDA->setText(QString::fromUtf8(Texts::LaneSda));
+    ClearAndRepaintCharts();
     State.BitCount = -1;
     RestartPauseButton();
     StartAnimation();
@@ -454,10 +333,10 @@ void TForm1::Button3Click() {
     commandRunning_ = true;
     engine_->StopRun();
     State.Mode = ModeStart;
-    ShowTitle(QStringLiteral("Prise de la ligne par le maitre"));
+    ShowTitle(QString::fromUtf8(Texts::MasterTakesTheLine));
     SetDivisions(11);
-    ClearAndRepaintCharts({_donnees, SCL, SDAE, SDAM, SDAR});
-    Label_SDA->setText(QStringLiteral("SDA Maitre"));
+    ClearAndRepaintCharts();
+    Label_SDA->setText(QString::fromUtf8(Texts::LaneSdaMaster));
     State.BitCount = 0;
     RestartPauseButton();
     StartAnimation();
@@ -477,7 +356,7 @@ void TForm1::envoyer_octetClick() {
                         11,
                         QStringLiteral("Envoyer un octet"),
                         QStringLiteral("Transmission d'un octet"),
-                        QStringLiteral("Données"),
+                        QString::fromUtf8(Texts::LaneByte),
                         9};
     LoadField(command.Bits, 0, byte);
     command.Bits[8] = 1;
@@ -497,7 +376,7 @@ void TForm1::Button4Click() {
                         11,
                         QStringLiteral("Envoyer une adresse"),
                         QStringLiteral("Transmission d'une adresse"),
-                        QStringLiteral("Adresse"),
+                        QString::fromUtf8(Texts::LaneAddress),
                         9};
     LoadField(command.Bits, 0, address);
     if (ecriture->isChecked()) {
@@ -538,7 +417,8 @@ void TForm1::StartTwoFrameCommand(TMode mode, const QString& title, const QStrin
     if (!dataValid || !addressValid) {
         return;
     }
-    DataCommand command{mode, 20, title, QString(), QStringLiteral("Adresse et données"), 18};
+    DataCommand command{mode, 20, title, QString(), QString::fromUtf8(Texts::LaneAddressAndData),
+                        18};
     LoadField(command.Bits, 0, address);
     command.Bits[7] = mode == ModeRead ? 1 : 0;
     command.Bits[8] = 1;
@@ -561,23 +441,29 @@ void TForm1::RunDataCommand(const DataCommand& command) {
     ClearBits();
     State.Mode = command.Mode;
     SetDivisions(command.Divisions);
-    ShowLineState(QStringLiteral("Prise de la ligne par le maitre"));
+    ShowLineState(QString::fromUtf8(Texts::MasterTakesTheLine));
     ShowTitle(command.Title);
-    Label_SDA->setText(QStringLiteral("SDA Maitre"));
+    Label_SDA->setText(QString::fromUtf8(Texts::LaneSdaMaster));
     label_donnees->setText(command.LaneName);
+    _donnees->setAccessibleName(command.LaneName);
     if (!command.ReplacingTitle.isEmpty()) {
         titre->setText(command.ReplacingTitle);
     }
     QCoreApplication::processEvents();
     State.Bits = command.Bits;
     State.BitCount = command.BitCount;
-    ClearAndRepaintCharts({_donnees, SCL, SDAM, SDAE, SDAR});
+    ClearAndRepaintCharts();
     DrawDataLane();
     RestartPauseButton();
     if (!pas_a_pas->isChecked()) {
         pause->setEnabled(true);
     }
+    runStarter_ = focusWidget();
     LockCommands();
+    // Step by step, the focus that the lock took goes to "Pas à pas": Return steps on.
+    if (focusWidget() == nullptr && pas_pas->isEnabled()) {
+        pas_pas->setFocus(Qt::OtherFocusReason);
+    }
     StartAnimation();
     commandRunning_ = false;
 }
@@ -604,6 +490,50 @@ void TForm1::pas_pasClick() {
     }
 }
 
+// --- Keys -----------------------------------------------------------------------------
+
+// Pause has keys of its own (the button takes no focus); the workshop is opened by Ctrl+T
+// and from the diagram's context menu, once there is a workshop to open.
+void TForm1::InstallKeys() {
+    pause->setToolTip(QStringLiteral("Pause ou reprise : touche Pause ou Ctrl+P"));
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Pause), QKeySequence(Qt::CTRL | Qt::Key_P)}) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &TForm1::ToggleRunPause);
+    }
+    workshopItem_ = new QAction(QStringLiteral("Atelier de trames…"), this);
+    workshopItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    workshopItem_->setVisible(false);
+    connect(workshopItem_, &QAction::triggered, this, [this] {
+        if (openWorkshop_) {
+            openWorkshop_();
+        }
+    });
+    GroupBox1->addAction(workshopItem_);
+}
+
+void TForm1::SetWorkshopOpener(std::function<void()> open) {
+    openWorkshop_ = std::move(open);
+    workshopItem_->setVisible(static_cast<bool>(openWorkshop_));
+}
+
+// As a click on the button: only while it can be clicked.
+void TForm1::ToggleRunPause() {
+    if (pause->isEnabled()) {
+        pause->click();
+    }
+}
+
+// A data run disables the control that started it, and its focus goes with it: the
+// control has it back at the end, unless another one has taken it meanwhile.
+void TForm1::GiveFocusBackAfterRun() {
+    QWidget* starter = runStarter_;
+    runStarter_ = nullptr;
+    if (starter != nullptr && starter->isEnabled() &&
+        (focusWidget() == nullptr || !focusWidget()->isEnabled())) {
+        starter->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 // --- Copy to the clipboard -----------------------------------------------------------
 
 QRect TForm1::DiagramRect() const {
@@ -620,7 +550,10 @@ QRect TForm1::DiagramRect() const {
 
 QImage TForm1::GrabDiagram() {
     grabbing_ = true;
-    const QImage picture = grab(DiagramRect()).toImage().convertToFormat(QImage::Format_RGB32);
+    // From the content's widget: the window itself, unless its content scrolls.
+    QWidget* content = GroupBox1->parentWidget();
+    const QImage picture =
+        content->grab(DiagramRect()).toImage().convertToFormat(QImage::Format_RGB32);
     grabbing_ = false;
     return picture;
 }
@@ -633,80 +566,55 @@ void TForm1::Button8Click() {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == octet) {
-            octetKeyDown(key);
-        } else if (watched == adresse) {
-            adresseKeyDown(key);
-        } else if (watched == donnee_ecrite) {
-            donnee_ecriteKeyDown(key);
-        } else if (watched == adresse_ecrite) {
-            adresse_ecriteKeyDown(key);
-        } else if (watched == donnee_a_lire) {
-            donnee_a_lireKeyDown(key);
-        } else if (watched == adresse_a_lire) {
-            adresse_a_lireKeyDown(key);
+        const std::pair<QObject*, void (TForm1::*)(int)> handlers[] = {
+            {octet, &TForm1::octetKeyDown},
+            {adresse, &TForm1::adresseKeyDown},
+            {donnee_ecrite, &TForm1::donnee_ecriteKeyDown},
+            {adresse_ecrite, &TForm1::adresse_ecriteKeyDown},
+            {donnee_a_lire, &TForm1::donnee_a_lireKeyDown},
+            {adresse_a_lire, &TForm1::adresse_a_lireKeyDown}};
+        for (const auto& [field, handler] : handlers) {
+            if (watched == field) {
+                (this->*handler)(static_cast<QKeyEvent*>(event)->key());
+            }
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::FieldKeyDown(QLineEdit* field, int key) {
-    State.PreviousEntryText = field->text().toStdString();
-    // Backspace empties a one-character field wherever the caret stands.
-    if (key == Qt::Key_Backspace && field->text().size() == 1) {
-        field->setText(QString());
-        State.PreviousEntryText.clear();
-    }
-}
-
-// A change stands only when the whole text is binary and short enough; anything else
-// puts back this field's own last accepted text, with the caret where it was.
-void TForm1::FieldChange(QLineEdit* field, int maxLength) {
-    const QString text = field->text();
-    if (IsBinaryText(text, maxLength)) {
-        acceptedText_[field] = text;
-        return;
-    }
-    const QString previous = acceptedText_.value(field);
-    const int caret = field->cursorPosition() - (text.size() - previous.size());
-    field->setText(previous);
-    field->setCursorPosition(qBound(0, caret, static_cast<int>(previous.size())));
-}
-
 void TForm1::octetChange() {
-    FieldChange(octet, 8);
+    fields_->Change(octet);
 }
 void TForm1::adresseChange() {
-    FieldChange(adresse, 7);
+    fields_->Change(adresse);
 }
 void TForm1::donnee_ecriteChange() {
-    FieldChange(donnee_ecrite, 8);
+    fields_->Change(donnee_ecrite);
 }
 void TForm1::adresse_ecriteChange() {
-    FieldChange(adresse_ecrite, 7);
+    fields_->Change(adresse_ecrite);
 }
 void TForm1::donnee_a_lireChange() {
-    FieldChange(donnee_a_lire, 8);
+    fields_->Change(donnee_a_lire);
 }
 void TForm1::adresse_a_lireChange() {
-    FieldChange(adresse_a_lire, 7);
+    fields_->Change(adresse_a_lire);
 }
 void TForm1::octetKeyDown(int key) {
-    FieldKeyDown(octet, key);
+    fields_->KeyDown(octet, key);
 }
 void TForm1::adresseKeyDown(int key) {
-    FieldKeyDown(adresse, key);
+    fields_->KeyDown(adresse, key);
 }
 void TForm1::donnee_ecriteKeyDown(int key) {
-    FieldKeyDown(donnee_ecrite, key);
+    fields_->KeyDown(donnee_ecrite, key);
 }
 void TForm1::adresse_ecriteKeyDown(int key) {
-    FieldKeyDown(adresse_ecrite, key);
+    fields_->KeyDown(adresse_ecrite, key);
 }
 void TForm1::donnee_a_lireKeyDown(int key) {
-    FieldKeyDown(donnee_a_lire, key);
+    fields_->KeyDown(donnee_a_lire, key);
 }
 void TForm1::adresse_a_lireKeyDown(int key) {
-    FieldKeyDown(adresse_a_lire, key);
+    fields_->KeyDown(adresse_a_lire, key);
 }

@@ -4,27 +4,34 @@
 #include "engine/BusState.h"
 #include "engine/Chronogram.h"
 #include "graphxy/GraphXY.h"
+#include "ui/windows/DisplayOptions.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 
+class BinaryFields;
+class QAction;
+class MainWindowScroller;
 class TForm2;
 class TAboutBox;
 
 // The main window: five chronogram charts with their lane labels, the title and the status
 // line on the left; the bus commands, pause, step-by-step and the other buttons on the
-// right. Its handlers wire the controls to the engine and the charts.
+// right. Its handlers wire the controls to the engine and the charts. The controls keep the
+// window's published names; the comment beside each gives its caption. The layout is built
+// in MainWindowLayout.cpp.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -34,11 +41,15 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The windows opened by "Affichage" and "A propos"; the display settings are read from
-    // the first one each time the engine draws (every chart is shown while it is absent).
+    // The windows opened by "Affichage" and "A propos".
     void SetSettingsWindow(TForm2* settings) { settings_ = settings; }
     void SetAboutWindow(TAboutBox* about) { about_ = about; }
     TForm2* SettingsWindow() const { return settings_; }
+    // The transaction workshop, opened by Ctrl+T and by the diagram's context menu.
+    void SetWorkshopOpener(std::function<void()> open);
+
+    // What "Affichage" sets: the charts shown, the traces' thickness, the clock's interval.
+    DisplayOptions& Display() { return display_; }
 
     // Window events.
     void FormCreate();
@@ -66,21 +77,23 @@ public:
     void ShowSlaveRw() { engine_->ShowSlaveRw(); }
     Chronogram& Engine() { return *engine_; }
 
-    // Handlers.
-    void button7Click();
-    void Button9Click();
-    void Button1Click();
-    void Button3Click();
-    void envoyer_octetClick();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    void pauseMouseUp();
-    void pas_pasClick();
-    void Button8Click();
-    void Timer_SCLTimer();
-    void timer_SDAETimer();
+    // Handlers of the buttons and timers.
+    void button7Click();       // "Affichage": the display settings
+    void Button9Click();       // "A propos"
+    void Button1Click();       // "Bus au repos"
+    void Button3Click();       // "Prise de ligne": START
+    void envoyer_octetClick(); // "Envoyer octet"
+    void Button4Click();       // "Envoyer adresse"
+    void Button5Click();       // "Ecrire donnée"
+    void Button6Click();       // "Lire donnée"
+    void pauseMouseUp();       // "Pause"/"Continuer", also the Pause key and Ctrl+P
+    void pas_pasClick();       // "Pas à pas", the push button: one more step
+    void Button8Click();       // "Copie presse papiers"
+    void Timer_SCLTimer();     // the clock: one tick
+    void timer_SDAETimer();    // the ACK and R/W labels written again
 
+    // Handlers of the six binary entry fields: a change stands only while the text is binary
+    // and short enough; a key press notes the text before it.
     void octetChange();
     void adresseChange();
     void donnee_ecriteChange();
@@ -98,61 +111,72 @@ public:
     long FormPaintCount() const { return formPaintCount_; }
     // True while FormPaint runs: a chart repainted then must not paint the screen at once.
     bool InFormPaint() const { return inFormPaint_; }
-    TGraphXY* ChartOf(Chart chart) const;
+    // The five charts, in the order of Chart: data lane, SCL, SDA master, slave, result.
+    const std::array<TGraphXY*, 5>& Charts() const { return charts_; }
+    TGraphXY* ChartOf(Chart chart) const { return charts_[static_cast<std::size_t>(chart)]; }
 
-    // The chronogram area that "Copie presse papiers" copies, in client coordinates, and
-    // its pixels as the window shows them (nothing is redrawn for the grab).
+    // The chronogram area that "Copie presse papiers" copies, in the coordinates of the
+    // window's content (the client area, unless the screen is too small and it scrolls),
+    // and its pixels as the window shows them (nothing is redrawn for the grab).
     QRect DiagramRect() const;
     QImage GrabDiagram();
+    // Whether the window scrolls its content, on a screen too small to show it whole.
+    bool Scrolls() const;
+    // Sets the window up for a screen that leaves it this room, frame included: as designed
+    // where it fits, else as large as the room with its content scrolling. Done each time
+    // the window is shown, from its screen's available area.
+    void FitToRoom(const QSize& room);
 
     BusState State;
 
-    QGroupBox* GroupBox1;
-    QLabel* titre;
-    QLabel* Label_etat_ligne;
-    QLabel* label_donnees;
-    TGraphXY* _donnees;
-    QLabel* Label1;
-    TGraphXY* SCL;
-    QLabel* Label_SDA;
-    TGraphXY* SDAM;
-    QLabel* Label3;
-    TGraphXY* SDAE;
-    QLabel* Label4;
-    TGraphXY* SDAR;
+    // The chronogram panel.
+    QGroupBox* GroupBox1;     // " Chronogrammes "
+    QLabel* titre;            // the title of the command, white on blue
+    QLabel* Label_etat_ligne; // the status line: the phase, black on silver
+    QLabel* label_donnees;    // "Données", "Adresse" or "Adresse et données"
+    TGraphXY* _donnees;       // the data lane
+    QLabel* Label1;           // "SCL"
+    TGraphXY* SCL;            // the clock line
+    QLabel* Label_SDA;        // "SDA", then "SDA Maitre"
+    TGraphXY* SDAM;           // SDA as the master drives it
+    QLabel* Label3;           // "SDA Esclave"
+    TGraphXY* SDAE;           // SDA as the slave drives it
+    QLabel* Label4;           // "SDA Résultant"
+    TGraphXY* SDAR;           // the resulting SDA line
 
-    QGroupBox* GroupBox2;
-    QPushButton* Button1;
-    QPushButton* Button3;
-    QPushButton* pause;
-    QCheckBox* pas_a_pas;
-    QPushButton* pas_pas;
-    QGroupBox* GroupBox3;
-    QLineEdit* octet;
-    QPushButton* envoyer_octet;
-    QGroupBox* GroupBox4;
-    QLineEdit* adresse;
-    QRadioButton* ecriture;
-    QRadioButton* lecture;
-    QPushButton* Button4;
-    QGroupBox* GroupBox5;
-    QLabel* Label2;
-    QLineEdit* donnee_ecrite;
-    QLabel* Label5;
-    QLineEdit* adresse_ecrite;
-    QPushButton* Button5;
-    QGroupBox* GroupBox6;
-    QLabel* Label6;
-    QLineEdit* donnee_a_lire;
-    QLabel* Label7;
-    QLineEdit* adresse_a_lire;
-    QPushButton* Button6;
-    QPushButton* button7;
-    QPushButton* Button8;
-    QPushButton* Button9;
+    // The command panel.
+    QGroupBox* GroupBox2;       // " Commandes "
+    QPushButton* Button1;       // "Bus au repos"
+    QPushButton* Button3;       // "Prise de ligne"
+    QPushButton* pause;         // "Pause"/"Continuer" (takes no focus)
+    QCheckBox* pas_a_pas;       // "Pas à pas", the check box: runs stop at each step
+    QPushButton* pas_pas;       // "Pas à pas", the push button: next step
+    QGroupBox* GroupBox3;       // " Octet "
+    QLineEdit* octet;           //   the byte, 8 binary digits
+    QPushButton* envoyer_octet; //  "Envoyer octet"
+    QGroupBox* GroupBox4;       // " Adresse "
+    QLineEdit* adresse;         //   the address, 7 binary digits
+    QRadioButton* ecriture;     //   "Ecriture"
+    QRadioButton* lecture;      //   "Lecture"
+    QPushButton* Button4;       //   "Envoyer adresse"
+    QGroupBox* GroupBox5;       // " Ecrire une donnée "
+    QLabel* Label2;             //   "Donnée :"
+    QLineEdit* donnee_ecrite;   //   the data to write
+    QLabel* Label5;             //   "Adresse :"
+    QLineEdit* adresse_ecrite;  //   the address written to
+    QPushButton* Button5;       //   "Ecrire donnée"
+    QGroupBox* GroupBox6;       // " Lire une donnée "
+    QLabel* Label6;             //   "Donnée :"
+    QLineEdit* donnee_a_lire;   //   the data the slave answers
+    QLabel* Label7;             //   "Adresse :"
+    QLineEdit* adresse_a_lire;  //   the address read from
+    QPushButton* Button6;       //   "Lire donnée"
+    QPushButton* button7;       // "Affichage"
+    QPushButton* Button8;       // "Copie presse papiers"
+    QPushButton* Button9;       // "A propos", on the window itself over the command panel
 
-    QTimer* Timer_SCL;
-    QTimer* timer_SDAE;
+    QTimer* Timer_SCL;  // the clock, one tick a period
+    QTimer* timer_SDAE; // writes the ACK and R/W labels again
 
 signals:
     // A command has started a run (the signals of the last run can be exported from now on).
@@ -167,27 +191,38 @@ protected:
 private:
     struct DataCommand;
 
+    // MainWindowLayout.cpp
     void BuildChronogramPanel();
     void BuildCommandPanel();
     void SetTabOrder();
-    void ConnectHandlers();
+    void NameForScreenReaders();
     TGraphXY* MakeChart(int top, int nbXDiv);
     QLabel* MakeLaneLabel(const QString& text, int top, const QColor& background,
                           const QColor& foreground);
 
+    void ConnectHandlers();
+    void InstallKeys();
+    void ShowWorkshopItem();
     void RestartPauseButton();
-    void ClearAndRepaintCharts(std::initializer_list<TGraphXY*> charts);
+    void ClearAndRepaintCharts();
     void StartTwoFrameCommand(TMode mode, const QString& title, const QString& data,
                               const QString& address);
     void RunDataCommand(const DataCommand& command);
-    void FieldKeyDown(QLineEdit* field, int key);
-    void FieldChange(QLineEdit* field, int maxLength);
+    void ToggleRunPause();
+    void GiveFocusBackAfterRun();
 
+    std::array<TGraphXY*, 5> charts_{};
+    DisplayOptions display_;
+    std::unique_ptr<BinaryFields> fields_;
     std::unique_ptr<EngineHost> host_;
     std::unique_ptr<Chronogram> engine_;
+    std::unique_ptr<MainWindowScroller> scroller_;
     TForm2* settings_ = nullptr;
     TAboutBox* about_ = nullptr;
-    QHash<QLineEdit*, QString> acceptedText_;
+    std::function<void()> openWorkshop_;
+    QAction* workshopItem_ = nullptr;
+    // The control that had the focus when the data run started, given it back at the end.
+    QPointer<QWidget> runStarter_;
     bool commandRunning_ = false;
     bool inFormPaint_ = false;
     bool grabbing_ = false;

@@ -2,11 +2,9 @@
 #include "ui/windows/affichage.h"
 
 #include "ui/desktop/AppSetup.h"
+#include "ui/windows/DisplayOptions.h"
 #include "ui/windows/GroupBox.h"
-#include "ui/windows/Unit1.h"
 #include "ui/windows/WindowFrame.h"
-
-#include <QLineEdit>
 
 namespace {
 QCheckBox* MakeCheckBox(QWidget* parent, const QString& text, const QRect& geometry) {
@@ -18,9 +16,12 @@ QCheckBox* MakeCheckBox(QWidget* parent, const QString& text, const QRect& geome
 } // namespace
 
 TForm2::TForm2(TForm1* mainWindow, QWidget* parent)
+    : TForm2(mainWindow != nullptr ? &DisplayOptionsOf(*mainWindow) : nullptr, parent) {}
+
+TForm2::TForm2(DisplayOptions* options, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
-      mainWindow_(mainWindow) {
+      options_(options) {
     setWindowTitle(QStringLiteral("Affichage"));
     setFont(WindowFont());
     int width = 0;
@@ -60,6 +61,10 @@ TForm2::TForm2(TForm1* mainWindow, QWidget* parent)
     TrackBar1->setPageStep(2);
     TrackBar1->setValue(100);
 
+    if (options_ != nullptr) {
+        ShowOptions(*options_);
+    }
+
     setTabOrder(affichage_donnees, affichage_SDAM);
     setTabOrder(affichage_SDAM, affichage_SDAE);
     setTabOrder(affichage_SDAE, affichage_SDAR);
@@ -70,6 +75,9 @@ TForm2::TForm2(TForm1* mainWindow, QWidget* parent)
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm2::ComboBox1Change);
     connect(ComboBox1, &QComboBox::editTextChanged, this, &TForm2::ComboBox1Change);
     connect(TrackBar1, &QSlider::valueChanged, this, &TForm2::TrackBar1Change);
+    for (QCheckBox* box : {affichage_donnees, affichage_SDAM, affichage_SDAE, affichage_SDAR}) {
+        connect(box, &QCheckBox::toggled, this, &TForm2::CheckBoxToggled);
+    }
 }
 
 bool TForm2::FormCanResize(int& newWidth, int& newHeight) {
@@ -90,15 +98,38 @@ void TForm2::ComboBox1Change() {
     }
     bool ok = false;
     const int width = ComboBox1->itemText(index).toInt(&ok);
-    if (ok && mainWindow_ != nullptr) {
-        mainWindow_->SetTraceThickness(width);
+    if (ok && options_ != nullptr) {
+        options_->SetTraceWidth(width);
     }
 }
 
 void TForm2::TrackBar1Change() {
-    if (mainWindow_ != nullptr) {
-        mainWindow_->Timer_SCL->setInterval(110 - TrackBar1->value());
+    if (options_ != nullptr) {
+        options_->SetClockInterval(110 - TrackBar1->value());
     }
+}
+
+// The controls as the options stand, before any of them is connected.
+void TForm2::ShowOptions(const DisplayOptions& options) {
+    affichage_donnees->setChecked(options.IsShown(Chart::DataLane));
+    affichage_SDAM->setChecked(options.IsShown(Chart::SdaMaster));
+    affichage_SDAE->setChecked(options.IsShown(Chart::SdaSlave));
+    affichage_SDAR->setChecked(options.IsShown(Chart::SdaResult));
+    const int index = ComboBox1->findText(QString::number(options.TraceWidth()));
+    if (index >= 0) {
+        ComboBox1->setCurrentIndex(index);
+    }
+    TrackBar1->setValue(110 - options.ClockInterval());
+}
+
+void TForm2::CheckBoxToggled() {
+    if (options_ == nullptr) {
+        return;
+    }
+    options_->SetShown(Chart::DataLane, affichage_donnees->isChecked());
+    options_->SetShown(Chart::SdaMaster, affichage_SDAM->isChecked());
+    options_->SetShown(Chart::SdaSlave, affichage_SDAE->isChecked());
+    options_->SetShown(Chart::SdaResult, affichage_SDAR->isChecked());
 }
 
 void TForm2::showEvent(QShowEvent* event) {

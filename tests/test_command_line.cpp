@@ -13,6 +13,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -85,7 +86,7 @@ TEST_F(CommandLine, HelpAndVersionNeedNoDisplay) {
     // With no argument the window starts, which needs a display (test_window_system).
     for (const QStringList& arguments :
          {QStringList{}, QStringList{"--atelier"},
-          QStringList{"--atelier", "--transaction", "S 0x50 R P", "--speed", "fast"}}) {
+          QStringList{"--atelier", "--transaction", "S 0x50 R 0xCA P", "--speed", "fast"}}) {
         const Outcome window = Trameline(arguments);
         EXPECT_EQ(window.Status, 1) << arguments.join(' ').toStdString();
         EXPECT_TRUE(window.Err.startsWith("trameline : ")) << window.Err.toStdString();
@@ -185,7 +186,7 @@ TEST_F(CommandLine, EachRefusalHasItsStatusItsMessageAndLeavesNoFile) {
         {{"--export", png, "--transaction", ""}, 2, {"trameline : fin du texte : "}},
         {{"--export", png, "--transaction", "S 0x50 R A 0x12 A P"},
          2,
-         {"jeton 7 (colonne 18) « P » : le maître a acquitté (A) l'octet lu"}},
+         {"jeton 7 (colonne 19) « P » : le maître a acquitté (A) l'octet lu"}},
         {{"--export", png, "--transaction", "S 0x50 W A ~17 0x01 P"},
          2,
          {"« ~17 » : l'étirement d'horloge va de ~1 à ~16"}},

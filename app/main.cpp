@@ -2,7 +2,6 @@
 // Trameline: animated timing diagrams of transfers on a two-wire I2C bus.
 #include "app/CommandLine.h"
 #include "app/WindowSystem.h"
-#include "app/WorkshopStart.h"
 #include "ui/desktop/AppSetup.h"
 #include "ui/windows/Unit1.h"
 #include "ui/windows/a_propos.h"
@@ -10,22 +9,18 @@
 #include "ui/workshop/TransactionWorkshop.h"
 
 #include <QApplication>
-#include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    }
-    QString refusal;
-    const std::optional<WorkshopStart> workshop = WorkshopStartOf(arguments, refusal);
-    if (!refusal.isEmpty()) {
-        std::fprintf(stderr, "trameline : %s\n", refusal.toUtf8().constData());
-        return ExitBadArguments;
-    }
-    // With other arguments: help, version or an export, with no window on the screen.
-    if (argc > 1 && !workshop) {
-        return RunCommandLine(argc, argv);
+    // With arguments: help, version or an export, with no window on the screen; or the
+    // workshop's window.
+    std::optional<ParsedCommandLine> workshop;
+    if (argc > 1) {
+        ParsedCommandLine parsed = ReadCommandLine(argc, argv);
+        if (parsed.What != ParsedCommandLine::OpenWorkshop) {
+            return RunCommandLine(parsed, argc, argv);
+        }
+        workshop = std::move(parsed);
     }
     const std::unique_ptr<QApplication> app = OpenWindowSystem(argc, argv);
     if (!app) {
@@ -42,7 +37,7 @@ int main(int argc, char** argv) {
     mainWindow.SetWorkshopOpener([] { OpenWorkshop(); });
 
     if (workshop) {
-        OpenWorkshop(workshop->Transaction, workshop->Speed);
+        OpenWorkshop(workshop->Text, workshop->Speed);
     } else {
         mainWindow.show();
     }

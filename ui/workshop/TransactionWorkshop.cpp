@@ -250,6 +250,9 @@ void TransactionWorkshop::BuildLayout() {
 void TransactionWorkshop::ConnectHandlers() {
     connect(NotationField, &QLineEdit::returnPressed, this, [this] { Play(); });
     connect(PlayButton, &QPushButton::clicked, this, [this] { Play(); });
+    // An example edited is no longer that example.
+    connect(NotationField, &QLineEdit::textEdited, this,
+            [this] { ExamplesBox->setCurrentIndex(-1); });
     connect(ExamplesBox, QOverload<int>::of(&QComboBox::activated), this,
             &TransactionWorkshop::PickExample);
     connect(BusSpeedBox, QOverload<int>::of(&QComboBox::activated), this, [this] { Replay(); });
@@ -341,13 +344,17 @@ bool TransactionWorkshop::Play() {
                   NotationField->text().size(), 0);
         return false;
     }
-    Run->Stop();
     transaction_ = parsed.Transaction;
-    transactionSpeed_ = BusSpeed();
     hasTransaction_ = true;
-    ++generation_;
     ShowMessage(QString());
+    StartRun();
+    return true;
+}
 
+void TransactionWorkshop::StartRun() {
+    Run->Stop();
+    transactionSpeed_ = BusSpeed();
+    ++generation_;
     Lanes->SetTimeline(bus::Play(transaction_, transactionSpeed_));
     LanesArea->horizontalScrollBar()->setValue(0);
     TitleBand->setText(TitleOf(transaction_, transactionSpeed_));
@@ -360,7 +367,6 @@ bool TransactionWorkshop::Play() {
     saveMenu_->SetAvailable(true, true);
     Run->Start();
     UpdateButtons();
-    return true;
 }
 
 // Another bus speed changes the times of the transaction shown: drawn again at once, or
@@ -370,8 +376,7 @@ void TransactionWorkshop::Replay() {
         return;
     }
     if (Run->Running()) {
-        NotationField->setText(QString::fromStdString(bus::TransactionText(transaction_)));
-        Play();
+        StartRun();
         return;
     }
     transactionSpeed_ = BusSpeed();

@@ -27,7 +27,7 @@ QString Shown(const QString& text) {
 }
 
 QString SourceDir() {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral(".."));
+    return QStringLiteral(TRAMELINE_SOURCE_DIR);
 }
 
 // The largest difference of one colour channel (alpha included) between two pictures of

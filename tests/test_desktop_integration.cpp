@@ -28,7 +28,7 @@ QString Shown(const QString& text) {
 }
 
 QString SourceDir() {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral(".."));
+    return QStringLiteral(TRAMELINE_SOURCE_DIR);
 }
 
 } // namespace

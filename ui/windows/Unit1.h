@@ -31,7 +31,7 @@ class TAboutBox;
 // line on the left; the bus commands, pause, step-by-step and the other buttons on the
 // right. Its handlers wire the controls to the engine and the charts. The controls keep the
 // window's published names; the comment beside each gives its caption. The layout is built
-// in MainWindowLayout.cpp.
+// in MainWindowLayout.cpp, its keys in MainWindowKeys.cpp.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -200,16 +200,17 @@ private:
     QLabel* MakeLaneLabel(const QString& text, int top, const QColor& background,
                           const QColor& foreground);
 
-    void ConnectHandlers();
+    // MainWindowKeys.cpp
     void InstallKeys();
-    void ShowWorkshopItem();
+    void ToggleRunPause();
+    void GiveFocusBackAfterRun();
+
+    void ConnectHandlers();
     void RestartPauseButton();
     void ClearAndRepaintCharts();
     void StartTwoFrameCommand(TMode mode, const QString& title, const QString& data,
                               const QString& address);
     void RunDataCommand(const DataCommand& command);
-    void ToggleRunPause();
-    void GiveFocusBackAfterRun();
 
     std::array<TGraphXY*, 5> charts_{};
     DisplayOptions display_;

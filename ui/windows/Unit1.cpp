@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -206,12 +208,22 @@ void TForm1::changeEvent(QEvent* event) {
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Offscreen, no one looks at a screen: the window keeps its size whatever it is.
-    if (screen() != nullptr && QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        FitToRoom(screen()->availableGeometry().size());
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        FitToScreen();
     }
     if (!centred_) {
         centred_ = true;
         CentreOnScreen(this);
+        // Moved to another screen, the window fits that one.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            connect(windowHandle(), &QWindow::screenChanged, this, &TForm1::FitToScreen);
+        }
+    }
+}
+
+void TForm1::FitToScreen() {
+    if (screen() != nullptr) {
+        FitToRoom(screen()->availableGeometry().size());
     }
 }
 

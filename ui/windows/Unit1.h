@@ -123,9 +123,11 @@ public:
     // Whether the window scrolls its content, on a screen too small to show it whole.
     bool Scrolls() const;
     // Sets the window up for a screen that leaves it this room, frame included: as designed
-    // where it fits, else as large as the room with its content scrolling. Done each time
-    // the window is shown, from its screen's available area.
+    // where it fits, else as large as the room with its content scrolling.
     void FitToRoom(const QSize& room);
+    // The same for the available area of the window's screen: each time the window is
+    // shown and when it moves to another screen (not on the offscreen platform).
+    void FitToScreen();
 
     BusState State;
 

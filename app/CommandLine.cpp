@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 
 #include "app/ExportRun.h"
+#include "bus/Notation.h"
 #include "ui/desktop/DesktopIntegration.h"
 
 #include <QApplication>
@@ -65,6 +66,20 @@ const std::vector<ValueOption>& ValueOptions() {
                                "donnée)."),
                 "COMMANDE"),
          CommandsExpected},
+        {Valued("transaction",
+                QStringLiteral("Transaction quelconque à dérouler, au lieu d'une commande, "
+                               "écrite comme dans les fiches techniques : "
+                               "\"S 0x50 W A 0x10 A Sr 0x50 R A 0xCA N P\" (S, Sr, P ; "
+                               "adresse puis W ou R ; octets ; A ou N ; ~k pour un étirement "
+                               "d'horloge de k périodes). Avec --atelier, la transaction que "
+                               "l'atelier déroule en s'ouvrant."),
+                "TEXTE"),
+         QStringLiteral("une transaction, de S à P")},
+        {Valued("speed",
+                QStringLiteral("Vitesse du bus pour --transaction : standard (100 kHz, par "
+                               "défaut), fast (400 kHz) ou fast-plus (1 MHz)."),
+                "VITESSE", QStringLiteral("standard")),
+         QStringLiteral("standard, fast ou fast-plus")},
         {Valued("address",
                 QStringLiteral("Adresse, 7 bits (address-write, address-read, write, read)."),
                 "BITS"),
@@ -187,19 +202,74 @@ std::optional<DiagramFormat> FormatOf(const QCommandLineParser& parser, const Ex
     return refusal.isEmpty() ? format : std::nullopt;
 }
 
+// The bus's speed; false with the refusal when it is none.
+bool ReadSpeed(const QCommandLineParser& parser, bus::Speed& speed, QString& refusal) {
+    const QString value = parser.value(Option("speed"));
+    const std::optional<bus::Speed> named = bus::SpeedNamed(value.toStdString());
+    if (!named) {
+        refusal = QStringLiteral("--speed attend %1, pas « %2 »").arg(Expected("speed"), value);
+        return false;
+    }
+    speed = *named;
+    return true;
+}
+
+// The transaction and its speed; false with the refusal when either cannot be read (the
+// notation's own message names the token, its place and what was expected).
+bool ReadTransaction(const QCommandLineParser& parser, ExportRequest& r, QString& refusal) {
+    if (!ReadSpeed(parser, r.Speed, refusal)) {
+        return false;
+    }
+    const bus::ParsedTransaction parsed =
+        bus::ParseTransaction(parser.value(Option("transaction")).toStdString());
+    if (!parsed.Valid) {
+        refusal = QString::fromStdString(parsed.Error.Message());
+        return false;
+    }
+    r.Transaction = parsed.Transaction;
+    return true;
+}
+
 // Reads the request from the parsed options; Refuse with the reason when it cannot be run.
 ParsedCommandLine ReadRequest(const QCommandLineParser& parser) {
-    for (const char* name : {"export", "command"}) {
-        if (!parser.isSet(Option(name))) {
-            return Refused(QStringLiteral("il manque --%1 (%2)").arg(name, Expected(name)));
-        }
+    const bool transaction = parser.isSet(Option("transaction"));
+    if (transaction && parser.isSet(Option("command"))) {
+        return Refused(QStringLiteral("--transaction et --command ne vont pas ensemble : l'une "
+                                      "ou l'autre dit ce qui se déroule"));
+    }
+    if (!transaction && parser.isSet(Option("speed"))) {
+        // The commands are the window's, which runs them at 100 kHz only: a speed asked for
+        // them would be silently lost.
+        return Refused(QStringLiteral("--speed ne s'applique qu'à --transaction : les "
+                                      "commandes de la fenêtre se déroulent à 100 kHz"));
+    }
+    if (!parser.isSet(Option("export"))) {
+        return Refused(QStringLiteral("il manque --export (%1)").arg(Expected("export")));
+    }
+    if (!transaction && !parser.isSet(Option("command"))) {
+        return Refused(QStringLiteral("il manque --command (%1) ou --transaction (%2)")
+                           .arg(Expected("command"), Expected("transaction")));
     }
     ExportRequest r;
     r.File = parser.value(Option("export"));
-    r.Command = parser.value(Option("command"));
-    if (!Commands.contains(r.Command)) {
-        return Refused(
-            QStringLiteral("--command attend %1, pas « %2 »").arg(CommandsExpected, r.Command));
+    if (transaction) {
+        for (const char* name : {"address", "data"}) {
+            if (parser.isSet(Option(name))) {
+                return Refused(QStringLiteral("--%1 va avec --command ; une transaction écrit "
+                                              "ses adresses et ses octets elle-même")
+                                   .arg(name));
+            }
+        }
+        QString refusal;
+        if (!ReadTransaction(parser, r, refusal)) {
+            return Refused(refusal);
+        }
+    } else {
+        r.Command = parser.value(Option("command"));
+        if (!Commands.contains(r.Command)) {
+            return Refused(
+                QStringLiteral("--command attend %1, pas « %2 »").arg(CommandsExpected, r.Command));
+        }
     }
     if (parser.isSet(Option("address"))) {
         r.Address = parser.value(Option("address"));
@@ -248,6 +318,31 @@ ParsedCommandLine ReadRequest(const QCommandLineParser& parser) {
     return out;
 }
 
+// --atelier [--transaction TEXT] [--speed SPEED]: the workshop's start.
+ParsedCommandLine ReadWorkshop(const QCommandLineParser& parser) {
+    for (const ValueOption& v : ValueOptions()) {
+        const QString name = v.Option.names().constFirst();
+        if (parser.isSet(v.Option) && name != QLatin1String("transaction") &&
+            name != QLatin1String("speed")) {
+            return Refused(QStringLiteral("--atelier ne va qu'avec --transaction et --speed, "
+                                          "pas --%1")
+                               .arg(name));
+        }
+    }
+    ExportRequest r;
+    QString refusal;
+    const bool read = parser.isSet(Option("transaction")) ? ReadTransaction(parser, r, refusal)
+                                                          : ReadSpeed(parser, r.Speed, refusal);
+    if (!read) {
+        return Refused(refusal);
+    }
+    ParsedCommandLine out;
+    out.What = ParsedCommandLine::OpenWorkshop;
+    out.Text = parser.value(Option("transaction"));
+    out.Speed = r.Speed;
+    return out;
+}
+
 void Print(FILE* stream, const QString& text) {
     std::fputs(text.toUtf8().constData(), stream);
 }
@@ -258,14 +353,19 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Trameline : chronogrammes animés du bus I2C.\n"
-        "Sans argument, ouvre la fenêtre. Avec --export, déroule une commande sans fenêtre\n"
-        "et enregistre l'image du chronogramme (.png, .svg, .pdf) ou ses signaux\n"
-        "(.vcd pour un analyseur logique, .json pour WaveDrom)."));
+        "Sans argument, ouvre la fenêtre. Avec --export, déroule une commande (--command)\n"
+        "ou une transaction (--transaction) sans fenêtre et enregistre l'image du\n"
+        "chronogramme (.png, .svg, .pdf) ou ses signaux (.vcd pour un analyseur logique,\n"
+        ".json pour WaveDrom). Avec --atelier, ouvre l'atelier de trames."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Affiche cette aide."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Affiche la version."));
-    QList<QCommandLineOption> all = {help, version};
+    const QCommandLineOption atelier(
+        QStringLiteral("atelier"),
+        QStringLiteral("Ouvre l'atelier de trames (il faut un écran), sur --transaction si elle "
+                       "est donnée, à la vitesse --speed."));
+    QList<QCommandLineOption> all = {help, version, atelier};
     for (const ValueOption& v : ValueOptions()) {
         all.append(v.Option);
     }
@@ -328,18 +428,21 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
                                       "(--data 10110001)")
                            .arg(parser.positionalArguments().constFirst()));
     }
+    if (parser.isSet(atelier)) {
+        return ReadWorkshop(parser);
+    }
     return ReadRequest(parser);
 }
 
-int RunCommandLine(int argc, char** argv) {
-    ParsedCommandLine parsed;
-    {
-        // Enough to read the arguments: nothing needs a display before an export. Qt's own
-        // words in the help ("Usage", "Options") are in French too.
-        QCoreApplication reader(argc, argv);
-        InstallQtFrenchTranslations(reader);
-        parsed = ParseCommandLine(QCoreApplication::arguments());
-    }
+ParsedCommandLine ReadCommandLine(int argc, char** argv) {
+    // Enough to read the arguments: nothing needs a display before an export. Qt's own
+    // words in the help ("Usage", "Options") are in French too.
+    QCoreApplication reader(argc, argv);
+    InstallQtFrenchTranslations(reader);
+    return ParseCommandLine(QCoreApplication::arguments());
+}
+
+int RunCommandLine(const ParsedCommandLine& parsed, int argc, char** argv) {
     switch (parsed.What) {
     case ParsedCommandLine::ShowHelp:
     case ParsedCommandLine::ShowVersion:
@@ -350,6 +453,9 @@ int RunCommandLine(int argc, char** argv) {
         return ExitBadArguments;
     case ParsedCommandLine::Export:
         break;
+    case ParsedCommandLine::OpenWorkshop:
+        // A window: main() opens it.
+        return ExitBadArguments;
     }
     // The export draws on Qt's offscreen platform unless another one is chosen, at the
     // scale --scale asks for whatever the desktop's own scaling: a file's picture does not

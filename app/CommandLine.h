@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "bus/Sequence.h"
+#include "bus/Timing.h"
 #include "ui/output/DiagramFiles.h"
 
 #include <QString>
@@ -22,23 +24,32 @@ struct ExportRequest {
     // Bits as given, most significant first, typed into the window's fields as they are.
     std::optional<QString> Address;
     std::optional<QString> Data;
+    // Instead of a command: any transaction, played at Speed.
+    std::optional<bus::Sequence> Transaction;
+    bus::Speed Speed = bus::Speed::Standard;
     DiagramFileOptions Options;
 
     bool ToStandardOutput() const { return File == QLatin1String("-"); }
 };
 
 struct ParsedCommandLine {
-    enum Action { ShowHelp, ShowVersion, Export, Refuse } What = Refuse;
-    // The help or version text (for standard output), or why the arguments are refused
-    // and what was expected instead.
+    enum Action { ShowHelp, ShowVersion, Export, OpenWorkshop, Refuse } What = Refuse;
+    // The help or version text (for standard output), why the arguments are refused and
+    // what was expected instead, or the transaction the workshop opens on (may be empty).
     QString Text;
     ExportRequest Request;
+    // The workshop's speed.
+    bus::Speed Speed = bus::Speed::Standard;
 };
 
 // Reads the arguments (the program's name first), as QCommandLineParser does; needs a
 // QCoreApplication for the help text.
 ParsedCommandLine ParseCommandLine(const QStringList& arguments);
 
-// The program started with arguments: help, version or an export, without any window on
-// the screen. Returns the exit status.
-int RunCommandLine(int argc, char** argv);
+// The arguments of the program as started, read with a QCoreApplication of its own (the
+// help in French), which is gone when it returns.
+ParsedCommandLine ReadCommandLine(int argc, char** argv);
+
+// Help, version, a refusal or an export, without any window on the screen. Returns the
+// exit status. The workshop (OpenWorkshop) is a window: main() opens it.
+int RunCommandLine(const ParsedCommandLine& parsed, int argc, char** argv);

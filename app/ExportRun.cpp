@@ -8,6 +8,7 @@
 #include "ui/windows/MainWindowDiagram.h"
 #include "ui/windows/Unit1.h"
 #include "ui/windows/affichage.h"
+#include "ui/workshop/TransactionDiagram.h"
 
 #include <QApplication>
 #include <cerrno>
@@ -62,10 +63,26 @@ QString WriteStandardOutput(const QByteArray& contents) {
         .arg(SystemErrorText(errno));
 }
 
+// The file of the diagram, or its contents on standard output; the exit status.
+int Write(const DiagramSource& diagram, const ExportRequest& request) {
+    const QString error =
+        request.ToStandardOutput()
+            ? WriteStandardOutput(DiagramFileContents(diagram, request.Format, request.Options))
+            : SaveDiagramFile(diagram, request.File, request.Format, request.Options);
+    if (!error.isEmpty()) {
+        PrintError(error);
+        return ExitCannotWrite;
+    }
+    return ExitSuccess;
+}
+
 } // namespace
 
 int RunExport(const ExportRequest& request) {
     PrepareApplication(*qApp);
+    if (request.Transaction) {
+        return Write(*TransactionDiagramOf(*request.Transaction, request.Speed), request);
+    }
     int messages = 0;
     const MessageSink previousSink = SetMessageSink([&messages](const QString& text) {
         PrintError(text);
@@ -92,15 +109,7 @@ int RunExport(const ExportRequest& request) {
         // ACK and RW labels.
         window.FormPaint();
         window.timer_SDAETimer();
-        const MainWindowDiagram diagram(window);
-        const QString error =
-            request.ToStandardOutput()
-                ? WriteStandardOutput(DiagramFileContents(diagram, request.Format, request.Options))
-                : SaveDiagramFile(diagram, request.File, request.Format, request.Options);
-        if (!error.isEmpty()) {
-            PrintError(error);
-            status = ExitCannotWrite;
-        }
+        status = Write(MainWindowDiagram(window), request);
     }
     window.SetSettingsWindow(nullptr);
     SetMessageSink(previousSink);

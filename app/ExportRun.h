@@ -5,6 +5,7 @@
 
 // Runs the command of the request in the real main window, never shown, its clock driven
 // tick by tick, then writes the picture of the finished run or its signals, to the file or
-// to standard output. Errors, the window's own messages among them, go to standard error. Needs a QApplication; returns the
-// exit status.
+// to standard output; or writes the whole diagram of the request's transaction, or its
+// signals, at its speed. Errors, the window's own messages among them, go to standard
+// error. Needs a QApplication; returns the exit status.
 int RunExport(const ExportRequest& request);

@@ -6,13 +6,21 @@
 #include "ui/windows/Unit1.h"
 #include "ui/windows/a_propos.h"
 #include "ui/windows/affichage.h"
+#include "ui/workshop/TransactionWorkshop.h"
 
 #include <QApplication>
+#include <optional>
 
 int main(int argc, char** argv) {
-    // With arguments: help, version or an export, with no window on the screen.
+    // With arguments: help, version or an export, with no window on the screen; or the
+    // workshop's window.
+    std::optional<ParsedCommandLine> workshop;
     if (argc > 1) {
-        return RunCommandLine(argc, argv);
+        ParsedCommandLine parsed = ReadCommandLine(argc, argv);
+        if (parsed.What != ParsedCommandLine::OpenWorkshop) {
+            return RunCommandLine(parsed, argc, argv);
+        }
+        workshop = std::move(parsed);
     }
     const std::unique_ptr<QApplication> app = OpenWindowSystem(argc, argv);
     if (!app) {
@@ -25,7 +33,13 @@ int main(int argc, char** argv) {
     TAboutBox about;
     mainWindow.SetSettingsWindow(&settings);
     mainWindow.SetAboutWindow(&about);
+    // Ctrl+T and the context menu's "Atelier de trames…".
+    mainWindow.SetWorkshopOpener([] { OpenWorkshop(); });
 
-    mainWindow.show();
+    if (workshop) {
+        OpenWorkshop(workshop->Text, workshop->Speed);
+    } else {
+        mainWindow.show();
+    }
     return app->exec();
 }

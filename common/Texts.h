@@ -9,6 +9,8 @@ namespace Texts {
 // The lane captions above the charts.
 constexpr const char LaneScl[] = "SCL";
 constexpr const char LaneSda[] = "SDA"; // before a command says who drives it
+// SCL as the slave holds it, shown only where it stretches the clock.
+constexpr const char LaneSclSlave[] = "SCL Esclave";
 constexpr const char LaneSdaMaster[] = "SDA Maitre";
 constexpr const char LaneSdaSlave[] = "SDA Esclave";
 constexpr const char LaneSdaResult[] = "SDA Résultant";

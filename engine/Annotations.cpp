@@ -5,6 +5,8 @@
 #include "common/Round.h"
 #include "engine/Chronogram.h"
 
+#include <algorithm>
+
 namespace {
 
 bool TwoFrames(const BusState& s) {
@@ -23,6 +25,10 @@ int RwOffset(const BusState& s) {
     return TwoFrames(s) ? 6 : 12;
 }
 
+// The second acknowledge's label is written from slot 16 on, as soon as the run is past
+// the first frame's labels, at the position that slot 17 leaves.
+constexpr int SecondAckLabelAfter = 15;
+
 int LabelY(const ChartGeometry& g) {
     return Round(static_cast<long double>(g.Height) / 2);
 }
@@ -30,26 +36,27 @@ int LabelY(const ChartGeometry& g) {
 } // namespace
 
 void Chronogram::WriteAck(Chart chart, bool first, bool second) {
-    if (!host_.IsShown(chart)) {
+    if (!charts_.IsShown(chart)) {
         return;
     }
     const BusState& s = state_;
     const TextStyle style = LabelStyle(s);
-    const int y = LabelY(host_.Geometry(chart));
+    const int y = LabelY(charts_.Geometry(chart));
     if (first) {
-        host_.WriteText(chart, s.AckX - AckOffset(s), y, "ACK", style);
+        charts_.WriteText(chart, s.AckX - AckOffset(s), y, "ACK", style);
     }
-    if (second && s.BitIndex > 15) {
-        host_.WriteText(chart, s.Ack2X - AckOffset(s), y, "ACK", style);
+    if (second && s.BitIndex > SecondAckLabelAfter) {
+        charts_.WriteText(chart, s.Ack2X - AckOffset(s), y, "ACK", style);
     }
 }
 
 void Chronogram::WriteRw(Chart chart) {
-    if (!host_.IsShown(chart)) {
+    if (!charts_.IsShown(chart)) {
         return;
     }
     const BusState& s = state_;
-    host_.WriteText(chart, s.RwX - RwOffset(s), LabelY(host_.Geometry(chart)), "RW", LabelStyle(s));
+    charts_.WriteText(chart, s.RwX - RwOffset(s), LabelY(charts_.Geometry(chart)), "RW",
+                      LabelStyle(s));
 }
 
 void Chronogram::ShowMasterAck() {
@@ -77,7 +84,7 @@ void Chronogram::LabelRw() {
 void Chronogram::LabelAck() {
     ackWritten_ = true;
     // The acknowledge of slot 18 writes the second label as well.
-    if (state_.BitIndex > 15) {
+    if (state_.BitIndex > SecondAckLabelAfter) {
         ack2Written_ = true;
     }
     ShowMasterAck();
@@ -91,9 +98,12 @@ void Chronogram::RedrawAnnotations() {
         WriteAck(Chart::SdaSlave, ackWritten_, ack2Written_);
         WriteAck(Chart::SdaMaster, ackWritten_, ack2Written_);
     }
-    if ((s.Mode == ModeAddress || s.Mode == ModeWrite || s.Mode == ModeRead) && rwWritten_) {
+    const bool hasRw = std::any_of(slots_.begin(), slots_.end(), [](const bus::Slot& slot) {
+        return slot.Kind == bus::SlotKind::ReadWrite;
+    });
+    if (hasRw && rwWritten_) {
         WriteRw(Chart::SdaMaster);
         WriteRw(Chart::SdaSlave);
     }
-    host_.SetTimerEnabled(Timer::Annotations, false);
+    controls_.SetTimerEnabled(Timer::Annotations, false);
 }

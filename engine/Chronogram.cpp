@@ -1,15 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/Chronogram.h"
 
+#include "engine/CommandSequences.h"
+
 #include <algorithm>
 
 void Chronogram::ClearBits() {
     state_.Bits.fill(0);
 }
 
+void Chronogram::Describe() {
+    slots_.clear();
+    for (const bus::Slot& slot : bus::SlotsOf(commands::SequenceOf(state_.Mode, state_.Bits))) {
+        if (bus::IsBitSlot(slot.Kind)) {
+            slots_.push_back(slot);
+        }
+    }
+}
+
+bus::SlotKind Chronogram::KindOfSlot(int k) const {
+    if (k < 1 || k > static_cast<int>(slots_.size())) {
+        return bus::SlotKind::Idle;
+    }
+    return slots_[k - 1].Kind;
+}
+
+bool Chronogram::IsAcknowledge(int k) const {
+    return KindOfSlot(k) == bus::SlotKind::Ack;
+}
+
+int Chronogram::AcknowledgesUpTo(int k) const {
+    int count = 0;
+    for (int i = 1; i <= k; ++i) {
+        count += IsAcknowledge(i) ? 1 : 0;
+    }
+    return count;
+}
+
 void Chronogram::StartAnimation() {
+    Describe();
     for (Chart chart : {Chart::Scl, Chart::SdaMaster, Chart::SdaSlave, Chart::SdaResult}) {
-        host_.ClearTrace(chart);
+        charts_.ClearTrace(chart);
     }
     state_.Tick = 0;
     state_.SclHigh = 0;
@@ -19,12 +50,12 @@ void Chronogram::StartAnimation() {
     rwWritten_ = false;
     ackWritten_ = false;
     ack2Written_ = false;
-    host_.SetTimerEnabled(Timer::Clock, true);
+    controls_.SetTimerEnabled(Timer::Clock, true);
 }
 
 void Chronogram::StopRun() {
     runGoingOn_ = false;
-    host_.SetTimerEnabled(Timer::Clock, false);
+    controls_.SetTimerEnabled(Timer::Clock, false);
 }
 
 void Chronogram::ClockTick() {
@@ -39,7 +70,7 @@ void Chronogram::ClockTick() {
     while (tickHeldBack_) {
         tickHeldBack_ = false;
         // A stopped clock would not have delivered the event.
-        if (host_.IsTimerEnabled(Timer::Clock)) {
+        if (controls_.IsTimerEnabled(Timer::Clock)) {
             RunTick();
         }
     }
@@ -49,7 +80,7 @@ void Chronogram::ClockTick() {
 void Chronogram::RunTick() {
     // The clock switched on again once the run has ended or been replaced: nothing to draw.
     if (!runGoingOn_) {
-        host_.SetTimerEnabled(Timer::Clock, false);
+        controls_.SetTimerEnabled(Timer::Clock, false);
         return;
     }
     const unsigned run = runsStarted_;
@@ -67,24 +98,24 @@ void Chronogram::RunTick() {
 
 void Chronogram::EndOfRun() {
     runGoingOn_ = false;
-    if (host_.IsStepByStep()) {
-        host_.SetControlEnabled(Control::StepButton, false);
-        host_.SetControlEnabled(Control::Pause, true);
+    if (controls_.IsStepByStep()) {
+        controls_.SetControlEnabled(Control::StepButton, false);
+        controls_.SetControlEnabled(Control::Pause, true);
     }
-    host_.SetControlEnabled(Control::StepCheck, true);
-    host_.SetTimerEnabled(Timer::Clock, false);
+    controls_.SetControlEnabled(Control::StepCheck, true);
+    controls_.SetTimerEnabled(Timer::Clock, false);
     if (state_.BitCount > 0) {
-        host_.SetControlEnabled(Control::Pause, false);
+        controls_.SetControlEnabled(Control::Pause, false);
     }
     if (state_.BitCount > 1) {
-        host_.SetTimerEnabled(Timer::Annotations, true);
+        controls_.SetTimerEnabled(Timer::Annotations, true);
     }
-    host_.UnlockCommands();
+    controls_.UnlockCommands();
 }
 
 void Chronogram::Plot(Chart chart, double x, double y) {
-    if (chart == Chart::Scl || host_.IsShown(chart)) {
-        host_.PlotPoint(chart, x, y);
+    if (chart == Chart::Scl || charts_.IsShown(chart)) {
+        charts_.PlotPoint(chart, x, y);
     }
 }
 

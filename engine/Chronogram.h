@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "bus/Slots.h"
 #include "engine/BusState.h"
 #include "engine/EngineHost.h"
+
+#include <vector>
 
 // The chronogram engine: starts runs, draws one sample per clock tick on the four signal
 // charts with its narration and step points, writes the ACK and RW labels and draws the
 // data lane. It owns nothing: the state is the main window's, the drawing the host's.
 class Chronogram {
 public:
-    Chronogram(BusState& state, EngineHost& host) : state_(state), host_(host) {}
+    Chronogram(BusState& state, EngineCharts& charts, RunControls& controls)
+        : state_(state), charts_(charts), controls_(controls) {}
+    Chronogram(BusState& state, EngineHost& host) : Chronogram(state, host, host) {}
 
     // All 32 entries of Bits to 0.
     void ClearBits();
@@ -52,8 +57,16 @@ private:
     // Sets BitIndex for the sample and stops there in step-by-step at a slot's last
     // sample; returns whether the sample is a slot's last.
     bool EnterSlot();
-    void SingleFrameNarration(int plotX);
-    void TwoFrameNarration(int plotX);
+    // Reads the slots of the sequence loaded in the state (Mode, Bits) from its description.
+    void Describe();
+    // The kind of 1-based bit slot k of the loaded sequence; Idle outside it.
+    bus::SlotKind KindOfSlot(int k) const;
+    bool IsAcknowledge(int k) const;
+    // How many of slots 1 to k are acknowledges.
+    int AcknowledgesUpTo(int k) const;
+    // The narration of slot BitIndex, ending at sample x plotX, and the label positions
+    // it takes from there.
+    void Narration(int plotX);
     void SingleFrameMasterLevel(int plotX);
     void TwoFrameMasterSide(int plotX);
     void TwoFrameSlaveSide(int plotX);
@@ -72,7 +85,10 @@ private:
     void PlotResult(double x, double y);
 
     BusState& state_;
-    EngineHost& host_;
+    EngineCharts& charts_;
+    RunControls& controls_;
+    // The bit slots of the loaded sequence, slot k at index k - 1.
+    std::vector<bus::Slot> slots_;
     int tickDepth_ = 0;
     int maxTickDepth_ = 0;
     bool tickHeldBack_ = false;

@@ -13,10 +13,6 @@ const char* const AckText =
     "Ecriture du bit ACK par le maitre, mise à zéro du bit ACK par l'esclave";
 const char* const StopText = "Fin de transmission - BUS au repos";
 
-std::string BitText(char kind, int number, const char* by) {
-    return std::string("Ecriture de ") + kind + std::to_string(number) + by;
-}
-
 const char* const ByMaster = " par le maitre";
 const char* const BySlave = " par l'esclave";
 
@@ -29,7 +25,7 @@ void Chronogram::BusIdleTick() {
         Plot(Chart::SdaMaster, s.Tick, s.HighLevel);
     } else {
         runGoingOn_ = false;
-        host_.SetTimerEnabled(Timer::Clock, false);
+        controls_.SetTimerEnabled(Timer::Clock, false);
     }
 }
 
@@ -45,21 +41,21 @@ void Chronogram::SingleFrameTick() {
     if (s.Tick >= schedule::FirstSlot(s.BitPeriod) &&
         s.Tick < schedule::StopTick(s.BitPeriod, s.BitCount)) {
         if (EnterSlot()) {
-            SingleFrameNarration(plotX);
+            Narration(plotX);
         }
         SingleFrameMasterLevel(plotX);
     }
     StopAndAfter();
     if (s.BitCount > 0) {
         // The slave only pulls SDA low in the acknowledge slot.
-        Plot(Chart::SdaSlave, plotX, s.BitIndex == 9 ? 0 : s.HighLevel);
+        Plot(Chart::SdaSlave, plotX, IsAcknowledge(s.BitIndex) ? 0 : s.HighLevel);
     }
     ClockGenerator();
     // A frame ends one slot after its acknowledge; a START alone, half a slot in.
     const int slotsToEnd = s.BitCount + (s.BitCount > 0 ? 1 : 0);
     if (s.Tick > schedule::HalfPeriod(s.BitPeriod) + slotsToEnd * s.BitPeriod) {
         EndOfRun();
-        host_.ProcessPendingEvents();
+        controls_.ProcessPendingEvents();
     }
 }
 
@@ -71,7 +67,7 @@ void Chronogram::TwoFrameTick() {
     if (s.Tick >= schedule::FirstSlot(s.BitPeriod) &&
         s.Tick < schedule::StopTick(s.BitPeriod, s.BitCount)) {
         if (EnterSlot()) {
-            TwoFrameNarration(plotX);
+            Narration(plotX);
         }
         TwoFrameMasterSide(plotX);
     }
@@ -102,8 +98,8 @@ void Chronogram::StartPhase() {
 }
 
 void Chronogram::StepPointBeforeFirstSlot() {
-    if (state_.Tick == schedule::FirstSlot(state_.BitPeriod) - 1 && host_.IsStepByStep()) {
-        host_.SetTimerEnabled(Timer::Clock, false);
+    if (state_.Tick == schedule::FirstSlot(state_.BitPeriod) - 1 && controls_.IsStepByStep()) {
+        controls_.SetTimerEnabled(Timer::Clock, false);
     }
 }
 
@@ -111,71 +107,37 @@ bool Chronogram::EnterSlot() {
     BusState& s = state_;
     s.BitIndex = schedule::SlotIndex(s.Tick, s.BitPeriod);
     const bool slotEnd = schedule::SlotSample(s.Tick, s.BitPeriod) == s.BitPeriod - 1;
-    if (slotEnd && host_.IsStepByStep()) {
-        host_.SetTimerEnabled(Timer::Clock, false);
+    if (slotEnd && controls_.IsStepByStep()) {
+        controls_.SetTimerEnabled(Timer::Clock, false);
     }
     return slotEnd;
 }
 
-void Chronogram::SingleFrameNarration(int plotX) {
+void Chronogram::Narration(int plotX) {
     BusState& s = state_;
     const auto slotMiddle = [&] {
-        return schedule::AnnotationX(plotX, s.BitPeriod, host_.Geometry(Chart::SdaSlave));
+        return schedule::AnnotationX(plotX, s.BitPeriod, charts_.Geometry(Chart::SdaSlave));
     };
-    if (s.Mode == ModeAddress && s.BitIndex == 7) {
+    const bus::SlotKind kind = KindOfSlot(s.BitIndex);
+    const bus::SlotKind next = KindOfSlot(s.BitIndex + 1);
+    if (next == bus::SlotKind::ReadWrite) {
         s.RwX = slotMiddle();
     }
-    if (s.Mode == ModeAddress && s.BitIndex == 8) {
-        host_.ShowLineState(RwText);
+    if (kind == bus::SlotKind::ReadWrite) {
+        controls_.ShowLineState(RwText);
         LabelRw();
     }
-    if (s.Mode == ModeByte && s.BitIndex <= 8) {
-        host_.ShowLineState(BitText('D', 8 - s.BitIndex, ByMaster));
+    if (kind == bus::SlotKind::AddressBit || kind == bus::SlotKind::DataBit) {
+        const bus::Slot& slot = slots_[s.BitIndex - 1];
+        controls_.ShowLineState("Ecriture de " + slot.Name +
+                                (slot.Sender == bus::SlaveDriver ? BySlave : ByMaster));
     }
-    if (s.Mode == ModeAddress && s.BitIndex <= 7) {
-        host_.ShowLineState(BitText('A', 7 - s.BitIndex, ByMaster));
+    if (next == bus::SlotKind::Ack) {
+        // The label of the first acknowledge, or of the second.
+        (AcknowledgesUpTo(s.BitIndex) == 0 ? s.AckX : s.Ack2X) = slotMiddle();
     }
-    if (s.BitIndex == 8) {
-        s.AckX = slotMiddle();
-    }
-    if (s.BitIndex == 9) {
-        host_.ShowLineState(AckText);
-        LabelAck();
-    }
-}
-
-void Chronogram::TwoFrameNarration(int plotX) {
-    BusState& s = state_;
-    const auto slotMiddle = [&] {
-        return schedule::AnnotationX(plotX, s.BitPeriod, host_.Geometry(Chart::SdaSlave));
-    };
-    if (s.BitIndex == 7) {
-        s.RwX = slotMiddle();
-    }
-    if (s.BitIndex == 8) {
-        host_.ShowLineState(RwText);
-        s.AckX = slotMiddle();
-        LabelRw();
-    }
-    if (s.BitIndex <= 7) {
-        host_.ShowLineState(BitText('A', 7 - s.BitIndex, ByMaster));
-    }
-    if (s.BitIndex == 9) {
-        host_.ShowLineState(AckText);
-        LabelAck();
-    }
-    if (s.BitIndex >= 10 && s.BitIndex <= 17) {
-        if (s.Mode == ModeWrite) {
-            host_.ShowLineState(BitText('D', 17 - s.BitIndex, ByMaster));
-        } else if (s.Mode == ModeRead) {
-            host_.ShowLineState(BitText('D', 17 - s.BitIndex, BySlave));
-        }
-    }
-    if (s.BitIndex == 17) {
-        s.Ack2X = slotMiddle();
-    }
-    if (s.BitIndex == 18) {
-        host_.ShowLineState(AckText);
+    if (kind == bus::SlotKind::Ack) {
+        controls_.ShowLineState(AckText);
         LabelAck();
     }
 }
@@ -189,19 +151,20 @@ void Chronogram::SingleFrameMasterLevel(int plotX) {
     } else if (bit == 1) {
         // The master releases SDA in the acknowledge slot; the slave holds it low.
         Plot(Chart::SdaMaster, plotX, s.HighLevel);
-        PlotResult(plotX, s.BitIndex == 9 ? 0 : s.HighLevel);
+        PlotResult(plotX, IsAcknowledge(s.BitIndex) ? 0 : s.HighLevel);
     }
 }
 
 bool Chronogram::InReadDataSlot() const {
-    return state_.Mode == ModeRead && state_.BitIndex >= 10 && state_.BitIndex <= 17;
+    return KindOfSlot(state_.BitIndex) == bus::SlotKind::DataBit &&
+           slots_[state_.BitIndex - 1].Sender == bus::SlaveDriver;
 }
 
 void Chronogram::TwoFrameMasterSide(int plotX) {
     const BusState& s = state_;
     const int bit = s.Bits[s.BitIndex - 1];
     const bool readData = InReadDataSlot();
-    const bool acknowledge = s.BitIndex == 9 || s.BitIndex == 18;
+    const bool acknowledge = IsAcknowledge(s.BitIndex);
     // In a read data slot the master leaves SDA high and the slave side draws SDAR.
     if (bit == 0) {
         Plot(Chart::SdaMaster, plotX, readData ? s.HighLevel : 0);
@@ -219,7 +182,7 @@ void Chronogram::TwoFrameMasterSide(int plotX) {
 void Chronogram::TwoFrameSlaveSide(int plotX) {
     const BusState& s = state_;
     int level = s.HighLevel;
-    if (s.BitIndex == 9 || s.BitIndex == 18) {
+    if (IsAcknowledge(s.BitIndex)) {
         level = 0;
     }
     const bool readData = InReadDataSlot();
@@ -237,8 +200,8 @@ void Chronogram::StopAndAfter() {
     const int stopTick = schedule::StopTick(s.BitPeriod, s.BitCount);
     // SDA rises while SCL is high: the STOP condition, one unit left as a slot edge.
     if (s.Tick == stopTick) {
-        if (host_.IsShown(Chart::SdaMaster)) {
-            host_.ShowLineState(StopText);
+        if (charts_.IsShown(Chart::SdaMaster)) {
+            controls_.ShowLineState(StopText);
             Plot(Chart::SdaMaster, s.Tick - 1, s.HighLevel);
         }
         PlotResult(s.Tick - 1, s.HighLevel);

@@ -5,26 +5,28 @@
 #include "engine/Chronogram.h"
 #include "engine/Schedule.h"
 
-#include <array>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 void Chronogram::DrawDataLane() {
-    if (!host_.IsShown(Chart::DataLane)) {
+    if (!charts_.IsShown(Chart::DataLane)) {
         return;
     }
-    host_.ClearTrace(Chart::DataLane);
-    host_.RepaintChart(Chart::DataLane);
+    charts_.ClearTrace(Chart::DataLane);
+    charts_.RepaintChart(Chart::DataLane);
 
+    Describe();
     const BusState& s = state_;
-    const ChartGeometry g = host_.Geometry(Chart::DataLane);
+    const ChartGeometry g = charts_.Geometry(Chart::DataLane);
     const int period = s.DataBitPeriod;
     const int laneStart = schedule::FirstSlot(period);
     // First sample of cell n: where the lane's cells before it end.
     const auto startOfCell = [period](int n) {
         return Round(static_cast<long double>(n) * period - static_cast<long double>(period) / 4);
     };
-    // Canvas x of each cell's labels, by 1-based cell number.
-    std::array<int, 19> labelX{};
+    // Canvas x of each cell's labels, by 1-based cell number (one past the last slot too).
+    std::vector<int> labelX(std::max<std::size_t>(slots_.size(), std::max(s.BitCount, 0)) + 2, 0);
 
     const auto visit = [&](int sample, bool plot, bool forceLow) {
         const int cell = (sample - laneStart) / period + 1;
@@ -39,21 +41,26 @@ void Chronogram::DrawDataLane() {
         }
         const int bit = forceLow ? 0 : s.Bits[cell - 1];
         if (bit == 0) {
-            host_.AddPoint(Chart::DataLane, x, 0);
+            charts_.AddPoint(Chart::DataLane, x, 0);
         } else if (bit == 1) {
-            host_.AddPoint(Chart::DataLane, x, s.HighLevel);
+            charts_.AddPoint(Chart::DataLane, x, s.HighLevel);
         }
     };
 
     const TextStyle style{"Arial", 12, clGreen, true};
     const int valueY = Round(static_cast<long double>(g.Height) / 2);
     // The value comes from the run's own bits, so it always matches the cell below it.
-    const auto writeLabels = [&](int firstCell, int lastCell, char kind, int topNumber) {
+    // Only the address and data bits are named on the lane.
+    const auto writeLabels = [&](int firstCell, int lastCell) {
         for (int cell = firstCell; cell <= lastCell; ++cell) {
-            const std::string name = kind + std::to_string(topNumber - cell);
-            host_.WriteText(Chart::DataLane, labelX[cell], valueY, std::to_string(s.Bits[cell - 1]),
-                            style);
-            host_.WriteText(Chart::DataLane, labelX[cell] - 5, valueY - 20, name, style);
+            const bus::SlotKind kind = KindOfSlot(cell);
+            if (kind != bus::SlotKind::AddressBit && kind != bus::SlotKind::DataBit) {
+                continue;
+            }
+            const std::string& name = slots_[cell - 1].Name;
+            charts_.WriteText(Chart::DataLane, labelX[cell], valueY,
+                              std::to_string(s.Bits[cell - 1]), style);
+            charts_.WriteText(Chart::DataLane, labelX[cell] - 5, valueY - 20, name, style);
         }
     };
 
@@ -71,12 +78,8 @@ void Chronogram::DrawDataLane() {
         for (int sample = laneStart; sample <= end; ++sample) {
             visit(sample, sample < end, false);
         }
-        host_.RepaintChart(Chart::DataLane);
-        if (s.Mode == ModeByte) {
-            writeLabels(1, limit - 1, 'D', 8);
-        } else if (s.Mode == ModeAddress) {
-            writeLabels(1, limit - 1, 'A', 7);
-        }
+        charts_.RepaintChart(Chart::DataLane);
+        writeLabels(1, limit - 1);
     } else if (s.BitCount > 10) {
         const int addressEnd = startOfCell(8);
         const int gapEnd = startOfCell(10);
@@ -91,12 +94,9 @@ void Chronogram::DrawDataLane() {
         for (int sample = gapEnd; sample <= startOfCell(18); ++sample) {
             visit(sample, sample < dataEnd, false);
         }
-        host_.RepaintChart(Chart::DataLane);
-        if (s.Mode == ModeWrite || s.Mode == ModeRead) {
-            writeLabels(1, 7, 'A', 7);
-            writeLabels(10, 17, 'D', 17);
-        }
+        charts_.RepaintChart(Chart::DataLane);
+        writeLabels(1, static_cast<int>(slots_.size()));
     } else {
-        host_.RepaintChart(Chart::DataLane);
+        charts_.RepaintChart(Chart::DataLane);
     }
 }

@@ -43,11 +43,10 @@ struct TextStyle {
     bool Bold = false;
 };
 
-// The narrow window interface of the engine: everything the chronogram logic does to the
-// outside world goes through here. The main window implements it; tests record it.
-class EngineHost {
+// What the engine draws on: the charts, their points and texts, and which of them are shown.
+class EngineCharts {
 public:
-    virtual ~EngineHost() = default;
+    virtual ~EngineCharts() = default;
 
     // Trace 0 of a chart: append a point and draw its segment at once.
     virtual void PlotPoint(Chart chart, double x, double y) = 0;
@@ -63,6 +62,14 @@ public:
 
     // Display options: whether a chart is drawn. SCL is always drawn.
     virtual bool IsShown(Chart chart) const = 0;
+};
+
+// What controls a run: its clocks, the controls it switches, the status line that narrates
+// it and the window system's pending events.
+class RunControls {
+public:
+    virtual ~RunControls() = default;
+
     // The "Pas à pas" check box.
     virtual bool IsStepByStep() const = 0;
 
@@ -76,3 +83,7 @@ public:
     // Let the window system handle what is pending (paints, clicks, timer events).
     virtual void ProcessPendingEvents() = 0;
 };
+
+// The narrow window interface of the engine: everything the chronogram logic does to the
+// outside world goes through here. The main window implements both sides; tests record them.
+class EngineHost : public EngineCharts, public RunControls {};

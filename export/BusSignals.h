@@ -41,10 +41,15 @@ struct SignalCell {
 // high by its pull-up), SDA as the master and as the slave drive it, and the named cells of
 // the data lane. Plain data: whatever computes a sequence can fill it.
 struct BusSignals {
-    long long BitTime = 10000; // nanoseconds per bit (100 kHz)
-    long long Duration = 0;    // the sequence lasts from 0 to here (nanoseconds)
+    long long BitTime = 10000;    // nanoseconds per bit (100 kHz)
+    long long Duration = 0;       // the sequence lasts from 0 to here (nanoseconds)
+    long long Frequency = 100000; // the bus's clock (Hz)
     SignalLine Scl;
     SignalLine Sda;
+    // SCL as the master and as the slave drive it; the slave pulls it low only when it
+    // stretches the clock, so a sequence without stretch has SclSlave released throughout.
+    SignalLine SclMaster;
+    SignalLine SclSlave;
     SignalLine SdaMaster;
     SignalLine SdaSlave;
     std::string LaneName; // "Données", "Adresse", "Adresse et données"; empty without cells

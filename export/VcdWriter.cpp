@@ -18,15 +18,19 @@ std::string WriteVcd(const BusSignals& bus, const SequenceDescription& descripti
     const Wire wires[] = {
         {"!", "SCL", &bus.Scl},
         {"\"", "SDA", &bus.Sda},
-        {"#", "SDA_maitre", &bus.SdaMaster},
-        {"$", "SDA_esclave", &bus.SdaSlave},
+        {"#", "SCL_maitre", &bus.SclMaster},
+        {"$", "SCL_esclave", &bus.SclSlave},
+        {"%", "SDA_maitre", &bus.SdaMaster},
+        {"&", "SDA_esclave", &bus.SdaSlave},
     };
-    const long long kilohertz = bus.BitTime > 0 ? 1000000 / bus.BitTime : 0;
+    const std::string frequency = bus.Frequency % 1000000 == 0
+                                      ? std::to_string(bus.Frequency / 1000000) + " MHz"
+                                      : std::to_string(bus.Frequency / 1000) + " kHz";
 
     const std::string comment =
-        Headline(description) + ". Bus I2C à " + std::to_string(kilohertz) +
-        " kHz : SCL, SDA (la ligne du bus), SDA_maitre et SDA_esclave (SDA tenue par le maître "
-        "et par l'esclave). Fait par " +
+        Headline(description) + ". Bus I2C à " + frequency +
+        " : SCL et SDA (les lignes du bus), SCL_maitre, SCL_esclave, SDA_maitre et "
+        "SDA_esclave (chaque ligne telle que le maître et l'esclave la tiennent). Fait par " +
         description.Program + '.';
 
     std::ostringstream out;

@@ -3,6 +3,7 @@
 
 #include "common/Texts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -26,9 +27,40 @@ std::string Quoted(const std::string& text) {
     return out + '"';
 }
 
-// A quarter of a bit; quarter q is read at its middle, (q + 1/2) T / 4.
-double Middle(int quarter, long long bitTime) {
-    return (quarter + 0.5) * static_cast<double>(bitTime) / 4.0;
+// A stretch of time in which no line changes and the lane stays in one cell, drawn as
+// Characters wave characters.
+struct Phase {
+    long long Begin = 0;
+    int Characters = 1;
+};
+
+// The sequence cut at every change of every line and at every cell's edge. A phase takes
+// about as many characters as quarters of a bit it lasts, and at least one: a short one
+// (the data setting in the clock's low time, a condition's hold) is never lost, a long one
+// (a stretch) stays long.
+std::vector<Phase> PhasesOf(const BusSignals& bus, const std::vector<const SignalLine*>& lines) {
+    std::vector<long long> cuts = {0};
+    for (const SignalLine* line : lines) {
+        for (const LevelChange& change : line->Changes) {
+            cuts.push_back(change.Time);
+        }
+    }
+    for (const SignalCell& cell : bus.Lane) {
+        cuts.push_back(cell.Begin);
+        cuts.push_back(cell.End);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    const double quarter = bus.BitTime / 4.0;
+    std::vector<Phase> phases;
+    for (std::size_t i = 0; i < cuts.size() && cuts[i] < bus.Duration; ++i) {
+        const long long end =
+            i + 1 < cuts.size() ? std::min(cuts[i + 1], bus.Duration) : bus.Duration;
+        const int characters =
+            quarter > 0 ? static_cast<int>(std::lround((end - cuts[i]) / quarter)) : 1;
+        phases.push_back({cuts[i], std::max(1, characters)});
+    }
+    return phases;
 }
 
 // WaveDrom's '.' repeats the previous character.
@@ -40,29 +72,28 @@ std::string Compressed(const std::string& wave) {
     return out;
 }
 
-std::string SignalWave(const SignalLine& line, int quarters, long long bitTime) {
+std::string SignalWave(const SignalLine& line, const std::vector<Phase>& phases) {
     std::string wave;
-    for (int q = 0; q < quarters; ++q) {
-        wave += LevelDigit(line.At(static_cast<long long>(std::floor(Middle(q, bitTime)))));
+    for (const Phase& phase : phases) {
+        wave += std::string(phase.Characters, LevelDigit(line.At(phase.Begin)));
     }
     return Compressed(wave);
 }
 
 // '=' opens each cell and carries its label; 'x' stands where the lane has no cell.
-std::string LaneWave(const std::vector<SignalCell>& cells, int quarters, long long bitTime,
+std::string LaneWave(const std::vector<SignalCell>& cells, const std::vector<Phase>& phases,
                      std::vector<std::string>& labels) {
     std::string wave;
     const SignalCell* previous = nullptr;
-    for (int q = 0; q < quarters; ++q) {
-        const double middle = Middle(q, bitTime);
+    for (const Phase& phase : phases) {
         const SignalCell* cell = nullptr;
         for (const SignalCell& c : cells) {
-            if (middle > c.Begin && middle < c.End) {
+            if (phase.Begin >= c.Begin && phase.Begin < c.End) {
                 cell = &c;
             }
         }
         if (cell == nullptr) {
-            wave += previous == nullptr && q > 0 ? '.' : 'x';
+            wave += previous == nullptr && !wave.empty() ? '.' : 'x';
         } else if (cell != previous) {
             wave += '=';
             labels.push_back(cell->Value < 0 ? cell->Name
@@ -70,33 +101,48 @@ std::string LaneWave(const std::vector<SignalCell>& cells, int quarters, long lo
         } else {
             wave += '.';
         }
+        wave += std::string(phase.Characters - 1, '.');
         previous = cell;
     }
     return wave;
 }
 
 // Wide enough to read on a slide: a short sequence (the idle bus, a START alone) is drawn
-// at least as wide as 40 quarters, and every quarter at least as wide as WaveDrom's default.
-int HorizontalScale(int quarters) {
-    return quarters > 0 && quarters < 40 ? (40 + quarters - 1) / quarters : 1;
+// at least as wide as 40 characters, and every character at least as wide as WaveDrom's
+// default.
+int HorizontalScale(int characters) {
+    return characters > 0 && characters < 40 ? (40 + characters - 1) / characters : 1;
 }
 
 } // namespace
 
 std::string WriteWaveJson(const BusSignals& bus, const SequenceDescription& description) {
-    // Every quarter whose middle lies within the sequence.
-    const int quarters = bus.BitTime > 0 && bus.Duration >= Middle(0, bus.BitTime)
-                             ? static_cast<int>(std::floor((bus.Duration - Middle(0, bus.BitTime)) /
-                                                           (bus.BitTime / 4.0))) +
-                                   1
-                             : 0;
+    // The slave's side of SCL only where it holds the clock low.
+    const bool stretches = !bus.SclSlave.Changes.empty();
+    std::vector<std::pair<const char*, const SignalLine*>> lines = {{Texts::LaneScl, &bus.Scl}};
+    if (stretches) {
+        lines.push_back({Texts::LaneSclSlave, &bus.SclSlave});
+    }
+    lines.insert(lines.end(), {{Texts::LaneSdaMaster, &bus.SdaMaster},
+                               {Texts::LaneSdaSlave, &bus.SdaSlave},
+                               {Texts::LaneSdaResult, &bus.Sda}});
+    std::vector<const SignalLine*> all = {&bus.SclMaster};
+    for (const auto& line : lines) {
+        all.push_back(line.second);
+    }
+    const std::vector<Phase> phases = PhasesOf(bus, all);
+    int characters = 0;
+    for (const Phase& phase : phases) {
+        characters += phase.Characters;
+    }
+
     std::ostringstream out;
     out << "{ \"head\": { \"text\": " << Quoted(Headline(description) + " — " + description.Program)
-        << " },\n  \"config\": { \"hscale\": " << HorizontalScale(quarters) << " },\n"
+        << " },\n  \"config\": { \"hscale\": " << HorizontalScale(characters) << " },\n"
         << "  \"signal\": [\n";
     if (!bus.Lane.empty()) {
         std::vector<std::string> labels;
-        const std::string wave = LaneWave(bus.Lane, quarters, bus.BitTime, labels);
+        const std::string wave = LaneWave(bus.Lane, phases, labels);
         out << "  { \"name\": " << Quoted(bus.LaneName) << ", \"wave\": " << Quoted(wave)
             << ", \"data\": [";
         for (std::size_t i = 0; i < labels.size(); ++i) {
@@ -104,16 +150,10 @@ std::string WriteWaveJson(const BusSignals& bus, const SequenceDescription& desc
         }
         out << "] },\n";
     }
-    const std::pair<const char*, const SignalLine*> lines[] = {
-        {Texts::LaneScl, &bus.Scl},
-        {Texts::LaneSdaMaster, &bus.SdaMaster},
-        {Texts::LaneSdaSlave, &bus.SdaSlave},
-        {Texts::LaneSdaResult, &bus.Sda},
-    };
-    for (std::size_t i = 0; i < std::size(lines); ++i) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         out << "  { \"name\": " << Quoted(lines[i].first)
-            << ", \"wave\": " << Quoted(SignalWave(*lines[i].second, quarters, bus.BitTime)) << " }"
-            << (i + 1 < std::size(lines) ? ",\n" : "\n");
+            << ", \"wave\": " << Quoted(SignalWave(*lines[i].second, phases)) << " }"
+            << (i + 1 < lines.size() ? ",\n" : "\n");
     }
     out << "] }\n";
     return out.str();

@@ -2,12 +2,12 @@
 #include "graphxy/Canvas.h"
 
 #include "graphxy/FontCache.h"
+#include "graphxy/PlotArea.h"
 #include "graphxy/RasterSurface.h"
 
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 
 namespace {
 
@@ -16,11 +16,6 @@ int MulDiv(int a, int b, int c) {
     const long long product = static_cast<long long>(a) * b;
     const long long quotient = (std::llabs(product) * 2 + c) / (2LL * c);
     return static_cast<int>(product < 0 ? -quotient : quotient);
-}
-
-int Saturate(long long v) {
-    return static_cast<int>(
-        std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace

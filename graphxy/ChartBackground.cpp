@@ -3,39 +3,18 @@
 
 #include "common/Round.h"
 #include "graphxy/Divisions.h"
+#include "graphxy/PlotArea.h"
 
 #include <QFontMetrics>
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <vector>
 
 namespace {
 
-int Saturate(long long v) {
-    return static_cast<int>(
-        std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 void Line(TCanvas& canvas, long long x1, long long y1, long long x2, long long y2) {
     canvas.MoveTo(Saturate(x1), Saturate(y1));
     canvas.LineTo(Saturate(x2), Saturate(y2));
-}
-
-// The plot area's edges in pixels.
-struct PlotArea {
-    long long L;
-    long long R;
-    long long T;
-    long long B;
-
-    long long Width() const { return R - L; }
-    long long Height() const { return B - T; }
-};
-
-PlotArea AreaOf(const TChartLook& s) {
-    return {s.MargeGauche, Saturate(static_cast<long long>(s.Width) - s.MargeDroite), s.MargeHaute,
-            Saturate(static_cast<long long>(s.Height) - s.MargeBasse)};
 }
 
 // How far a line drawn with a pen of this width reaches beyond its ends and sides.
@@ -102,7 +81,7 @@ bool TextsSameWidthWithinTheirBoxes(const QFontMetrics& metrics) {
     return metrics.horizontalAdvance(QStringLiteral("-1234567890")) == minus + 10 * digit;
 }
 
-void DrawGrid(const TChartLook& s, const PlotArea& area, TCanvas& canvas) {
+void DrawGrid(const TChartLook& s, const TPlotArea& area, TCanvas& canvas) {
     canvas.Pen.Style = TPenStyle::Dot;
     // The frame stands for the outermost lines.
     if (s.NbYDiv > 1) {
@@ -130,7 +109,7 @@ std::vector<long long> SmallTickOffsets(long long span, int count) {
     return offsets;
 }
 
-void DrawCross(const TChartLook& s, const PlotArea& area, TCanvas& canvas) {
+void DrawCross(const TChartLook& s, const TPlotArea& area, TCanvas& canvas) {
     // Keeps the colour and width left by the grid or the axes.
     canvas.Pen.Style = TPenStyle::Solid;
     const long long yc = area.T + Round(area.Height() / 2.0L);
@@ -173,7 +152,7 @@ void DrawCross(const TChartLook& s, const PlotArea& area, TCanvas& canvas) {
     }
 }
 
-void DrawScale(const TChartLook& s, const PlotArea& area, TCanvas& canvas) {
+void DrawScale(const TChartLook& s, const TPlotArea& area, TCanvas& canvas) {
     canvas.Font = s.Font;
     canvas.BrushColor = s.BackColor;
     const int cell = canvas.TextHeight(QString());
@@ -219,7 +198,7 @@ void DrawScale(const TChartLook& s, const PlotArea& area, TCanvas& canvas) {
     }
 }
 
-void DrawCaptions(const TChartLook& s, const PlotArea& area, TCanvas& canvas) {
+void DrawCaptions(const TChartLook& s, const TPlotArea& area, TCanvas& canvas) {
     const std::pair<const QString*, TPositionCaption> captions[] = {
         {&s.Caption, s.PositionCaption}, {&s.Caption2, s.PositionCaption2}};
     for (const auto& [text, position] : captions) {
@@ -256,7 +235,7 @@ bool TChartLook::operator==(const TChartLook& o) const {
 }
 
 void DrawBackground(const TChartLook& s, TCanvas& canvas) {
-    const PlotArea area = AreaOf(s);
+    const TPlotArea area = AreaOf(s);
     canvas.Pen = TPen{s.BackColor, 1, TPenStyle::Solid};
     canvas.BrushColor = s.BackColor;
     canvas.Rectangle(0, 0, s.Width - 1, s.Height - 1);

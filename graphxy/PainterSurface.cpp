@@ -97,62 +97,78 @@ void TPainterSurface::Line(QPoint from, QPoint to, const TPen& pen) {
     }
     // One-pixel lines: the first point up to the one before the last, as at 1x.
     if (from.y() == to.y() || from.x() == to.x()) {
-        const bool across = from.y() == to.y();
-        const int step = across ? (to.x() < from.x() ? -1 : 1) : (to.y() < from.y() ? -1 : 1);
-        const long long start = across ? from.x() : from.y();
-        const long long steps = std::llabs(across ? static_cast<long long>(to.x()) - from.x()
+        StraightLine(from, to, pen);
+    } else {
+        SlantedLine(from, to, pen);
+    }
+}
+
+void TPainterSurface::StraightLine(QPoint from, QPoint to, const TPen& pen) {
+    TStraightRun run;
+    run.Across = from.y() == to.y();
+    run.Step = run.Across ? (to.x() < from.x() ? -1 : 1) : (to.y() < from.y() ? -1 : 1);
+    run.Start = run.Across ? from.x() : from.y();
+    const long long steps = std::llabs(run.Across ? static_cast<long long>(to.x()) - from.x()
                                                   : static_cast<long long>(to.y()) - from.y());
-        const long long fixed = across ? from.y() : from.x();
-        const long long limit = (across ? size_.width() : size_.height()) + Margin;
-        // The steps that fall near the chart.
-        long long first = step > 0 ? -Margin - start : start - limit;
-        long long last = step > 0 ? limit - start : start + Margin;
-        first = std::max(first, 0LL);
-        last = std::min(last, steps - 1);
-        const auto fill = [&](long long a, long long b) {
-            const long long p = start + step * a;
-            const long long q = start + step * b;
-            if (across) {
-                FillRect(p, fixed, q, fixed, pen.Color);
-            } else {
-                FillRect(fixed, p, fixed, q, pen.Color);
-            }
-        };
-        if (pen.Style != TPenStyle::Dot) {
-            if (first <= last) {
-                fill(first, last);
-            }
-            return;
-        }
-        // Three pixels on, three off, counted from the line's first pixel.
-        if (!snap_ && first <= last) {
-            // On a vector page: one dashed line, not one shape per dash.
-            const long long from = first - first % 6;
-            const double a = static_cast<double>(start + step * from) + (step > 0 ? 0 : 1);
-            const double b = static_cast<double>(start + step * last) + (step > 0 ? 1 : 0);
-            const double middle = (static_cast<double>(fixed) + 0.5) * scale_;
-            QPen dashed(ToQColor(pen.Color), scale_, Qt::CustomDashLine, Qt::FlatCap);
-            dashed.setDashPattern({3, 3});
-            painter_.save();
-            painter_.setPen(dashed);
-            const QPointF p = across ? QPointF(a * scale_, middle) : QPointF(middle, a * scale_);
-            const QPointF q = across ? QPointF(b * scale_, middle) : QPointF(middle, b * scale_);
-            painter_.drawLine(p, q);
-            painter_.restore();
-            Touch(QRectF(p, q).normalized().adjusted(-scale_, -scale_, scale_, scale_));
-            return;
-        }
-        for (long long dash = first - first % 6; dash <= last; dash += 6) {
-            const long long a = std::max(dash, first);
-            const long long b = std::min(dash + 2, last);
-            if (a <= b) {
-                fill(a, b);
-            }
-        }
+    run.Fixed = run.Across ? from.y() : from.x();
+    const long long limit = (run.Across ? size_.width() : size_.height()) + Margin;
+    // The steps that fall near the chart.
+    long long first = run.Step > 0 ? -Margin - run.Start : run.Start - limit;
+    long long last = run.Step > 0 ? limit - run.Start : run.Start + Margin;
+    first = std::max(first, 0LL);
+    last = std::min(last, steps - 1);
+    if (first > last) {
         return;
     }
-    // Slanted: a stroke through the pixel centres, from half a step before the first point
-    // to half a step before the last.
+    if (pen.Style != TPenStyle::Dot) {
+        FillSteps(run, first, last, pen.Color);
+        return;
+    }
+    // Three pixels on, three off, counted from the line's first pixel.
+    if (!snap_) {
+        DashedVectorLine(run, first, last, pen.Color);
+        return;
+    }
+    for (long long dash = first - first % 6; dash <= last; dash += 6) {
+        const long long a = std::max(dash, first);
+        const long long b = std::min(dash + 2, last);
+        if (a <= b) {
+            FillSteps(run, a, b, pen.Color);
+        }
+    }
+}
+
+void TPainterSurface::FillSteps(const TStraightRun& run, long long a, long long b, TColor color) {
+    const long long p = run.Start + run.Step * a;
+    const long long q = run.Start + run.Step * b;
+    if (run.Across) {
+        FillRect(p, run.Fixed, q, run.Fixed, color);
+    } else {
+        FillRect(run.Fixed, p, run.Fixed, q, color);
+    }
+}
+
+void TPainterSurface::DashedVectorLine(const TStraightRun& run, long long first, long long last,
+                                       TColor color) {
+    // On a vector page: one dashed line, not one shape per dash.
+    const long long firstDash = first - first % 6;
+    const double a = static_cast<double>(run.Start + run.Step * firstDash) + (run.Step > 0 ? 0 : 1);
+    const double b = static_cast<double>(run.Start + run.Step * last) + (run.Step > 0 ? 1 : 0);
+    const double middle = (static_cast<double>(run.Fixed) + 0.5) * scale_;
+    QPen dashed(ToQColor(color), scale_, Qt::CustomDashLine, Qt::FlatCap);
+    dashed.setDashPattern({3, 3});
+    painter_.save();
+    painter_.setPen(dashed);
+    const QPointF p = run.Across ? QPointF(a * scale_, middle) : QPointF(middle, a * scale_);
+    const QPointF q = run.Across ? QPointF(b * scale_, middle) : QPointF(middle, b * scale_);
+    painter_.drawLine(p, q);
+    painter_.restore();
+    Touch(QRectF(p, q).normalized().adjusted(-scale_, -scale_, scale_, scale_));
+}
+
+void TPainterSurface::SlantedLine(QPoint from, QPoint to, const TPen& pen) {
+    // A stroke through the pixel centres, from half a step before the first point to half a
+    // step before the last.
     QPointF a((from.x() + 0.5), (from.y() + 0.5));
     QPointF b((to.x() + 0.5), (to.y() + 0.5));
     // In double: the ends may lie anywhere in the int range.

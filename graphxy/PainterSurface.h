@@ -37,6 +37,19 @@ public:
     QRectF LastTouched() const { return touched_; }
 
 private:
+    // A one-pixel line along a row or a column, as steps from its first pixel.
+    struct TStraightRun {
+        bool Across = false; // along a row
+        int Step = 1;        // +1 or -1
+        long long Start = 0; // the first pixel's coordinate along the line
+        long long Fixed = 0; // the coordinate across the line
+    };
+    void StraightLine(QPoint from, QPoint to, const TPen& pen);
+    // Steps a..b of a run, filled as one box.
+    void FillSteps(const TStraightRun& run, long long a, long long b, TColor color);
+    // A dotted run's steps first..last as one dashed stroke.
+    void DashedVectorLine(const TStraightRun& run, long long first, long long last, TColor color);
+    void SlantedLine(QPoint from, QPoint to, const TPen& pen);
     // Device coordinate of the edge before logical pixel v.
     double Edge(double v) const;
     // Device extent [start, end) of logical pixels first..last (inclusive) across a line.

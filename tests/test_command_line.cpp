@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line, as a teacher runs it: the program started as a process without any
 // display, its exit status, what it writes on its two streams and the file it leaves.
+#include "bus/Notation.h"
+#include "bus/Timeline.h"
 #include "export/RunDescription.h"
 #include "export/RunSignals.h"
+#include "export/SequenceSignals.h"
 #include "export/VcdWriter.h"
 #include "support/CommandRig.h"
 #include "support/OutsideTools.h"
@@ -10,6 +13,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -71,7 +75,8 @@ protected:
 TEST_F(CommandLine, HelpAndVersionNeedNoDisplay) {
     const Outcome help = Trameline({"--help"});
     EXPECT_EQ(help.Status, 0);
-    for (const char* option : {"--export", "--command", "--address", "--data", "--scale"}) {
+    for (const char* option : {"--export", "--command", "--address", "--data", "--scale",
+                               "--transaction", "--speed", "--atelier"}) {
         EXPECT_TRUE(help.Out.contains(option)) << option;
     }
     const Outcome version = Trameline({"--version"});
@@ -79,9 +84,13 @@ TEST_F(CommandLine, HelpAndVersionNeedNoDisplay) {
     EXPECT_TRUE(version.Out.startsWith("trameline " TRAMELINE_VERSION "\n"))
         << version.Out.toStdString();
     // With no argument the window starts, which needs a display (test_window_system).
-    const Outcome window = Trameline({});
-    EXPECT_EQ(window.Status, 1);
-    EXPECT_TRUE(window.Err.startsWith("trameline : ")) << window.Err.toStdString();
+    for (const QStringList& arguments :
+         {QStringList{}, QStringList{"--atelier"},
+          QStringList{"--atelier", "--transaction", "S 0x50 R 0xCA P", "--speed", "fast"}}) {
+        const Outcome window = Trameline(arguments);
+        EXPECT_EQ(window.Status, 1) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(window.Err.startsWith("trameline : ")) << window.Err.toStdString();
+    }
 }
 
 TEST_F(CommandLine, EachRefusalHasItsStatusItsMessageAndLeavesNoFile) {
@@ -169,6 +178,41 @@ TEST_F(CommandLine, EachRefusalHasItsStatusItsMessageAndLeavesNoFile) {
         {{"--export", png, "--command", "read", "--data", "11110000"},
          2,
          {"la commande read attend --address, 7 chiffres binaires (0 ou 1)"}},
+        // Transactions: the notation's own message, which names the token, its place and
+        // what was expected; --transaction instead of --command; --speed for it alone.
+        {{"--export", png, "--transaction", "S 0x80 W P"},
+         2,
+         {"trameline : jeton 2 (colonne 3) « 0x80 » : une adresse va de 0x00 à 0x7F"}},
+        {{"--export", png, "--transaction", ""}, 2, {"trameline : fin du texte : "}},
+        {{"--export", png, "--transaction", "S 0x50 R A 0x12 A P"},
+         2,
+         {"jeton 7 (colonne 19) « P » : le maître a acquitté (A) l'octet lu"}},
+        {{"--export", png, "--transaction", "S 0x50 W A ~17 0x01 P"},
+         2,
+         {"« ~17 » : l'étirement d'horloge va de ~1 à ~16"}},
+        {{"--export", png, "--transaction", "S 0x50 W A 0x01"},
+         2,
+         {"fin du texte : la transaction doit finir par P"}},
+        {{"--export", png}, 2, {"ou --transaction (une transaction, de S à P)"}},
+        {{"--export", png, "--transaction", "S 0x50 W P", "--command", "idle"},
+         2,
+         {"--transaction et --command ne vont pas ensemble"}},
+        {{"--export", png, "--transaction", "S 0x50 W P", "--data", "10101010"},
+         2,
+         {"--data va avec --command"}},
+        {{"--export", png, "--command", "idle", "--speed", "fast"},
+         2,
+         {"--speed ne s'applique qu'à --transaction"}},
+        {{"--export", png, "--transaction", "S 0x50 W P", "--speed", "turbo"},
+         2,
+         {"--speed attend standard, fast ou fast-plus, pas « turbo »"}},
+        {{"--export", "@t.vcd", "--transaction", "S 0x50 W P", "--scale", "2"},
+         2,
+         {"--scale ne s'applique qu'aux images"}},
+        {{"--atelier", "--export", png}, 2, {"--atelier ne va qu'avec --transaction et --speed"}},
+        {{"--atelier", "--transaction", "S 0x50 W"}, 2, {"fin du texte : "}},
+        {{"--atelier", "--speed", "lent"}, 2, {"--speed attend standard, fast ou fast-plus"}},
+        {{"--atelier", "--atelier"}, 2, {"--atelier est donnée 2 fois"}},
         // Files that cannot be written.
         {{"--export", "@absent/diagramme.png", "--command", "idle"},
          1,
@@ -240,6 +284,50 @@ TEST_F(CommandLine, ExportsEachFormatOfAFinishedRun) {
 QByteArray Contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A register read whose slave stretches the clock, at 400 kHz, in every format; the text
+// formats on standard output as in their files.
+TEST_F(CommandLine, ExportsEachFormatOfATransaction) {
+    const QString text = QStringLiteral("S 1010000 W A ~2 0x10 A Sr 1010000 R A 0xCA N P");
+    const QStringList transaction = {"--transaction", text, "--speed", "fast"};
+    for (const char* file : {"t1.png", "t2.png", "t.svg", "t.pdf", "t.vcd", "t.json"}) {
+        const QString name = QString::fromLatin1(file);
+        const QStringList scale = name == "t2.png" ? QStringList{"--scale", "2"} : QStringList{};
+        const Outcome outcome =
+            Trameline(QStringList{"--export", File(name)} + transaction + scale);
+        EXPECT_EQ(outcome.Status, 0) << name.toStdString() << outcome.Err.toStdString();
+        EXPECT_EQ(outcome.Err, "");
+        EXPECT_EQ(outcome.Out, "");
+    }
+    const QImage picture(File("t1.png"));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(QImage(File("t2.png")).size(), picture.size() * 2);
+    EXPECT_EQ(QSvgRenderer(File("t.svg")).defaultSize(), picture.size());
+    EXPECT_TRUE(Contents(File("t.pdf")).startsWith("%PDF-"));
+
+    // The signals are the transaction's, played at 400 kHz.
+    const bus::ParsedTransaction parsed = bus::ParseTransaction(text.toStdString());
+    ASSERT_TRUE(parsed.Valid);
+    const std::string vcd = WriteVcd(SignalsOf(bus::Play(parsed.Transaction, bus::Speed::Fast), ""),
+                                     DescribeTransaction(parsed.Transaction, bus::Speed::Fast));
+    EXPECT_EQ(Contents(File("t.vcd")).toStdString(), vcd);
+    EXPECT_NE(vcd.find("Bus I2C a 400 kHz"), std::string::npos);
+    const QJsonObject json = QJsonDocument::fromJson(Contents(File("t.json"))).object();
+    EXPECT_TRUE(json.value("head").toObject().value("text").toString().startsWith(
+        "Transaction S 0x50 W A ~2 0x10 A Sr 0x50 R A 0xCA N P"));
+    QStringList lanes;
+    for (const QJsonValue& lane : json.value("signal").toArray()) {
+        lanes.append(lane.toObject().value("name").toString());
+    }
+    EXPECT_TRUE(lanes.contains("SCL Esclave")) << lanes.join(", ").toStdString();
+
+    for (const char* format : {"vcd", "json", "svg"}) {
+        const Outcome out =
+            Trameline(QStringList{"--export", "-", "--format", format} + transaction);
+        EXPECT_EQ(out.Status, 0);
+        EXPECT_EQ(out.Out.toUtf8(), Contents(File(QStringLiteral("t.") + format))) << format;
+    }
 }
 
 const QStringList Read = {"--command", "read", "--address", "1101001", "--data", "00111100"};

@@ -111,7 +111,7 @@ TEST(ValueChangeDump, GtkWaveLoadsTheDumpOfEveryCommand) {
         const ShellOutcome loaded =
             Shell("cd '" + dir.string() + "' && gtkwave -S count.tcl '" + vcd.string() + "' 2>&1");
         EXPECT_EQ(loaded.Status, 0) << loaded.Out;
-        EXPECT_NE(loaded.Out.find("wires 4"), std::string::npos) << loaded.Out;
+        EXPECT_NE(loaded.Out.find("wires 6"), std::string::npos) << loaded.Out;
     }
     fs::remove_all(dir);
 }

@@ -2,11 +2,17 @@
 // The exported Value Change Dump read back by an independent I2C decoder, sigrok-cli's own:
 // for every kind of run and many random bit strings it must find exactly the START, the
 // address and R/W bit, the acknowledges, the data and the STOP of the run, one bit every
-// 10 us (100 kHz).
+// 10 us (100 kHz); for random transactions at the three speeds, exactly what was written.
+// The times read back from the dump meet the bus's published minimums.
+#include "bus/Notation.h"
+#include "bus/Timeline.h"
 #include "export/RunDescription.h"
 #include "export/RunSignals.h"
+#include "export/SequenceSignals.h"
 #include "export/VcdWriter.h"
 #include "support/ExportSequences.h"
+#include "support/I2cDecoder.h"
+#include "support/RandomTransaction.h"
 
 #include <array>
 #include <cstdio>
@@ -14,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -219,6 +226,200 @@ TEST_F(SigrokDecoder, ShortRunsShowTheIdleBusHighAndTheStartOnTheBusLine) {
     EXPECT_EQ(scl.find_first_not_of('1'), std::string::npos);
     EXPECT_EQ(sda.front(), '1');
     EXPECT_EQ(sda.back(), '0');
+}
+
+// The wires of a dump by name, each as its changes in time, and the time the dump ends.
+struct Dump {
+    std::map<std::string, decoder::Line> Wires;
+    long End = 0;
+};
+
+Dump ReadVcd(const std::string& vcd) {
+    Dump dump;
+    std::map<std::string, std::string> names; // identifier -> wire
+    std::istringstream lines(vcd);
+    long now = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string first;
+        words >> first;
+        if (first == "$var") {
+            std::string type, width, id, name;
+            words >> type >> width >> id >> name;
+            names[id] = name;
+            dump.Wires[name];
+        } else if (!first.empty() && first[0] == '#') {
+            now = std::stol(first.substr(1));
+            dump.End = now;
+        } else if (first.size() >= 2 && (first[0] == '0' || first[0] == '1') &&
+                   names.count(first.substr(1))) {
+            decoder::Line& wire = dump.Wires[names[first.substr(1)]];
+            const bool low = first[0] == '0';
+            const bool before = wire.empty() ? false : wire.back().second;
+            if (low != before) {
+                wire.push_back({now, low});
+            }
+        }
+    }
+    return dump;
+}
+
+// The bus's published minimums (ns) and the shortest clock period, speed by speed.
+struct Bounds {
+    bus::Speed Speed;
+    long HoldStart, Low, High, SetupStart, SetupData, SetupStop, BusFree, Period;
+};
+
+const Bounds Table[] = {
+    {bus::Speed::Standard, 4000, 4700, 4000, 4700, 250, 4000, 4700, 10000},
+    {bus::Speed::Fast, 600, 1300, 600, 600, 100, 600, 1300, 2500},
+    {bus::Speed::FastPlus, 260, 500, 260, 260, 50, 260, 500, 1000},
+};
+
+// Every time measured on the dump's bus lines is at least its minimum; a STOP leaves the
+// bus free at least tBUF to the end of the dump, and the first START comes after as long.
+void ExpectWithinTheTable(const Dump& dump, const Bounds& b) {
+    const decoder::Line& scl = dump.Wires.at("SCL");
+    const decoder::Line& sda = dump.Wires.at("SDA");
+    const decoder::Measured m = decoder::Measure(scl, sda);
+    const std::pair<const char*, std::pair<long, long>> times[] = {
+        {"tHD;STA", {m.HoldStart, b.HoldStart}},
+        {"tLOW", {m.Low, b.Low}},
+        {"tHIGH", {m.High, b.High}},
+        {"tSU;STA", {m.SetupStart, b.SetupStart}},
+        {"tSU;DAT", {m.SetupData, b.SetupData}},
+        {"tSU;STO", {m.SetupStop, b.SetupStop}},
+        {"tBUF", {m.BusFree, b.BusFree}},
+        {"period", {m.Period, b.Period}},
+    };
+    for (const auto& [name, measured] : times) {
+        if (measured.first >= 0) {
+            EXPECT_GE(measured.first, measured.second) << name;
+        }
+    }
+    if (!sda.empty()) {
+        EXPECT_GE(sda.front().first, b.BusFree) << "bus free before the first START";
+        if (!sda.back().second) {
+            EXPECT_GE(dump.End - sda.back().first, b.BusFree) << "bus free after the STOP";
+        }
+    }
+}
+
+std::string VcdOf(const std::string& text, bus::Speed speed) {
+    const bus::ParsedTransaction parsed = bus::ParseTransaction(text);
+    EXPECT_TRUE(parsed.Valid) << text << ": " << parsed.Error.Message();
+    return WriteVcd(SignalsOf(bus::Play(parsed.Transaction, speed), "Adresse et données"),
+                    DescribeTransaction(parsed.Transaction, speed));
+}
+
+// The transaction as the notation writes it, the stretches left out: what a decoder of the
+// two lines can tell.
+std::string Unstretched(const std::string& text) {
+    std::istringstream tokens(bus::TransactionText(bus::ParseTransaction(text).Transaction));
+    std::string out;
+    for (std::string token; tokens >> token;) {
+        if (token[0] != '~') {
+            out += (out.empty() ? "" : " ") + token;
+        }
+    }
+    return out;
+}
+
+// sigrok-cli's annotations back in the notation.
+std::string SigrokText(const fs::path& vcd) {
+    std::istringstream lines(
+        Run("sigrok-cli -i '" + vcd.string() + "' -P i2c:scl=SCL:sda=SDA -A i2c 2>&1"));
+    const std::map<std::string, std::string> words = {
+        {"Start", "S"}, {"Start repeat", "Sr"}, {"Stop", "P"}, {"ACK", "A"}, {"NACK", "N"}};
+    std::string out;
+    for (std::string line; std::getline(lines, line);) {
+        const std::string prefix = "i2c-1: ";
+        if (line.rfind(prefix, 0) != 0) {
+            ADD_FAILURE() << "unexpected output: " << line;
+            continue;
+        }
+        const std::string a = line.substr(prefix.size());
+        std::string token;
+        if (words.count(a)) {
+            token = words.at(a);
+        } else if (a.rfind("Address ", 0) == 0) {
+            token = "0x" + a.substr(a.size() - 2) + (a.rfind("Address read", 0) == 0 ? " R" : " W");
+        } else if (a.rfind("Data ", 0) == 0) {
+            token = "0x" + a.substr(a.size() - 2);
+        } else {
+            continue; // a bit, or Write and Read beside the address
+        }
+        out += (out.empty() ? "" : " ") + token;
+    }
+    return out;
+}
+
+TEST_F(SigrokDecoder, ReadsRandomTransactionsAtEverySpeedAsTheyWereWritten) {
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    int n = 0;
+    for (const Bounds& bounds : Table) {
+        // Fixed cases first: a register read, a refused address, stretches, two transactions
+        // one after the other on the bus.
+        std::vector<std::string> texts = {
+            "S 1010000 W A 00010000 A Sr 1010000 R A 0xCA N P",
+            "S 0x3C R N P",
+            "S 0x50 W A ~16 0x01 A ~1 0x02 N P",
+            "S 0x00 W 0xFF P S 0x7F R 0x80 0x01 P",
+        };
+        for (int i = 0; i < 12; ++i) {
+            std::string text = random_transaction::Make(random);
+            if (i % 4 == 0) {
+                text += " " + random_transaction::Make(random);
+            }
+            texts.push_back(text);
+        }
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(bus::SpeedName(bounds.Speed) + ": " + text);
+            const std::string vcd = VcdOf(text, bounds.Speed);
+            const fs::path path = dir_ / ("t" + std::to_string(++n) + ".vcd");
+            std::ofstream(path) << vcd;
+            EXPECT_EQ(SigrokText(path), Unstretched(text));
+
+            const Dump dump = ReadVcd(vcd);
+            ExpectWithinTheTable(dump, bounds);
+            // Each stretch: the slave alone holds SCL low, k periods beyond the low time.
+            std::vector<int> stretches;
+            for (const bus::Element& e : bus::ParseTransaction(text).Transaction.Elements) {
+                if (e.Kind == bus::ElementKind::Stretch) {
+                    stretches.push_back(e.Periods);
+                }
+            }
+            const decoder::Line& slave = dump.Wires.at("SCL_esclave");
+            ASSERT_EQ(slave.size(), 2 * stretches.size());
+            for (std::size_t k = 0; k < stretches.size(); ++k) {
+                const long from = slave[2 * k].first;
+                const long to = slave[2 * k + 1].first;
+                EXPECT_GE(to - from, bounds.Low + stretches[k] * bounds.Period);
+                EXPECT_FALSE(decoder::LowAt(dump.Wires.at("SCL_maitre"), to - 1));
+                EXPECT_TRUE(decoder::LowAt(dump.Wires.at("SCL"), to - 1));
+            }
+        }
+    }
+}
+
+// The six commands' dumps keep the standard mode's times too.
+TEST(ExportedTiming, TheCommandsMeetTheStandardModesMinimums) {
+    for (const BusState& s :
+         {Sequence(ModeStart), Sequence(ModeByte, "10110001"), Sequence(ModeAddress, "10100001"),
+          Sequence(ModeWrite, "10100000", "11001010"),
+          Sequence(ModeRead, "11010011", "00111100")}) {
+        SCOPED_TRACE(s.Mode);
+        const Dump dump = ReadVcd(WriteVcd(RunBusSignals(s), DescribeRun(s)));
+        EXPECT_EQ(dump.Wires.size(), 6u);
+        ExpectWithinTheTable(dump, Table[0]);
+        const decoder::Measured m = decoder::Measure(dump.Wires.at("SCL"), dump.Wires.at("SDA"));
+        if (s.Mode != ModeStart) {
+            EXPECT_GE(m.HoldStart, 0);
+            EXPECT_GE(m.SetupStop, 0);
+        }
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The signals that leave the window: exactly what its charts draw for the last run, whatever
-// the window shows or has drawn so far, the bus's lines as the wired AND of both sides, and
-// their WaveJSON form.
+// The signals that leave the window: the bus's levels of the last run's sequence at real
+// standard-mode times, whatever the window shows or has drawn so far, the bus's lines as
+// the wired AND of both sides, and their WaveJSON form.
 #include "export/RunDescription.h"
 #include "export/RunSignals.h"
 #include "export/VcdWriter.h"
@@ -93,52 +93,60 @@ protected:
             check(c);
         }
     }
-
-    static std::vector<XY> Points(const std::vector<SignalPoint>& points) {
-        std::vector<XY> out;
-        for (const SignalPoint& p : points) {
-            out.push_back({p.X, p.Y});
-        }
-        return out;
-    }
 };
-
-TEST_F(SignalsExport, AreExactlyWhatTheChartsDrawForEveryCommand) {
-    ForEveryFinishedRun([&](const Command&) {
-        const RunSignals run = CaptureRun(main->State);
-        EXPECT_EQ(Points(run.Scl), PointsOf(main->SCL));
-        EXPECT_EQ(Points(run.SdaMaster), PointsOf(main->SDAM));
-        EXPECT_EQ(Points(run.SdaSlave), PointsOf(main->SDAE));
-        EXPECT_EQ(Points(run.SdaResult), PointsOf(main->SDAR));
-    });
-}
 
 std::string Vcd(const BusState& state) {
     return WriteVcd(RunBusSignals(state), DescribeRun(state));
 }
 
-// The resulting line that the window draws is the bus's SDA, wherever it is drawn; where it
-// is not (the idle bus, a START alone) the bus's SDA is still the AND of both sides.
+// The levels a line takes one after the other, each once.
+std::vector<Level> LevelsOf(const SignalLine& line) {
+    std::vector<Level> out = {line.At(0)};
+    for (const LevelChange& change : line.Changes) {
+        if (change.To != out.back()) {
+            out.push_back(change.To);
+        }
+    }
+    return out;
+}
+
+std::vector<Level> DrawnLevels(const std::vector<XY>& points) {
+    std::vector<Level> out;
+    for (const XY& p : points) {
+        const Level level = p.Y > 0 ? Level::High : Level::Low;
+        if (out.empty() || out.back() != level) {
+            out.push_back(level);
+        }
+    }
+    return out;
+}
+
+// The exported lines are the bus's at its own times: the resulting SDA passes through the
+// levels the window draws for it, in the same order, and each line is the wired AND of
+// both sides at every time.
 TEST_F(SignalsExport, TheBusLinesAreTheWiredAndOfBothSides) {
     ForEveryFinishedRun([&](const Command&) {
         const BusSignals bus = RunBusSignals(main->State);
-        const long long bitTime = bus.BitTime;
-        const auto at = [&](double sample) {
-            return static_cast<long long>(std::llround(sample * bitTime / main->State.BitPeriod));
-        };
-        // Just after each point of the chart (its level from there on).
         const std::vector<XY> drawn = PointsOf(main->SDAR);
-        for (std::size_t i = 0; i < drawn.size(); ++i) {
-            if (i + 1 < drawn.size() && drawn[i + 1].X == drawn[i].X) {
-                continue; // the first point of an edge
+        if (!drawn.empty()) {
+            EXPECT_EQ(LevelsOf(bus.Sda), DrawnLevels(drawn));
+        }
+        std::vector<long long> times = {0, bus.Duration};
+        for (const SignalLine* line :
+             {&bus.SclMaster, &bus.SclSlave, &bus.SdaMaster, &bus.SdaSlave}) {
+            for (const LevelChange& change : line->Changes) {
+                times.push_back(change.Time);
             }
-            const Level level = drawn[i].Y > 0 ? Level::High : Level::Low;
-            ASSERT_EQ(bus.Sda.At(at(drawn[i].X)), level) << "sample " << drawn[i].X;
         }
-        for (long long t = 0; t <= bus.Duration; t += bitTime / 8) {
-            const bool low = bus.SdaMaster.At(t) == Level::Low || bus.SdaSlave.At(t) == Level::Low;
-            ASSERT_EQ(bus.Sda.At(t), low ? Level::Low : Level::High) << t << " ns";
+        const auto wiredAnd = [](Level a, Level b) {
+            return a == Level::Low || b == Level::Low ? Level::Low : Level::High;
+        };
+        for (const long long t : times) {
+            ASSERT_EQ(bus.Sda.At(t), wiredAnd(bus.SdaMaster.At(t), bus.SdaSlave.At(t))) << t;
+            ASSERT_EQ(bus.Scl.At(t), wiredAnd(bus.SclMaster.At(t), bus.SclSlave.At(t))) << t;
         }
+        // The commands never stretch the clock.
+        EXPECT_TRUE(bus.SclSlave.Changes.empty());
         // The bus starts idle, both lines high, and ends so unless a START holds SDA.
         EXPECT_EQ(bus.Scl.At(0), Level::High);
         EXPECT_EQ(bus.Sda.At(0), Level::High);
@@ -190,7 +198,10 @@ std::vector<std::string> WindowLaneNames(const BusState& state) {
     return names;
 }
 
-TEST_F(SignalsExport, WaveJsonHasOneCharacterPerQuarterBitAndTheLaneNames) {
+// Every lane as long as the others, START and STOP as SDA edges while SCL is high, one cell
+// for every slot of the sequence, the bits carrying the level of the bus's SDA while SCL is
+// high, and the bits named as the window names them.
+TEST_F(SignalsExport, WaveJsonNamesEverySlotOverTheBusLevels) {
     ForEveryFinishedRun([&](const Command& c) {
         QJsonParseError error;
         const SequenceDescription description = DescribeRun(main->State);
@@ -199,12 +210,10 @@ TEST_F(SignalsExport, WaveJsonHasOneCharacterPerQuarterBitAndTheLaneNames) {
             &error);
         ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
         const QJsonArray lanes = document.object().value("signal").toArray();
-        // The title names the command, its bits and the program; short runs are drawn wider.
+        // The title names the command, its bits and the program.
         const QString head = document.object().value("head").toObject().value("text").toString();
         EXPECT_TRUE(head.startsWith(QString::fromStdString(Headline(description))));
         EXPECT_TRUE(head.endsWith("Trameline " TRAMELINE_VERSION)) << head.toStdString();
-        const int hscale = document.object().value("config").toObject().value("hscale").toInt();
-        EXPECT_EQ(hscale, c.mode == ModeIdle ? 40 : c.mode == ModeStart ? 20 : 1);
 
         const bool bits = c.mode >= ModeByte;
         const QStringList laneNames = {"Données", "Adresse", "Adresse et données",
@@ -219,65 +228,88 @@ TEST_F(SignalsExport, WaveJsonHasOneCharacterPerQuarterBitAndTheLaneNames) {
         }
         ASSERT_EQ(names, expectedNames);
 
-        // One character per quarter bit of the run: 0 ... 21 for START, 0 ... 421 for one
-        // frame, 0 ... 780 for two.
-        const int quarters = std::vector<int>{1, 2, 42, 42, 78, 78}[c.mode];
         const auto wave = [&](int lane) {
             return Expanded(lanes[lane].toObject().value("wave").toString());
         };
         const int first = bits ? 1 : 0;
+        const int length = wave(first).size();
         for (int lane = 0; lane < lanes.size(); ++lane) {
-            EXPECT_EQ(wave(lane).size(), quarters) << names[lane].toStdString();
+            EXPECT_EQ(wave(lane).size(), length) << names[lane].toStdString();
         }
+        // A short sequence is drawn at least 40 characters wide.
+        const int hscale = document.object().value("config").toObject().value("hscale").toInt();
+        EXPECT_GE(hscale * length, 40);
+        EXPECT_EQ(hscale, bits ? 1 : (40 + length - 1) / length);
+
         const QString scl = wave(first);
         const QString master = wave(first + 1);
         const QString result = wave(first + 3);
         EXPECT_TRUE(QRegularExpression("^[01]+$").match(scl + master + result).hasMatch());
         if (c.mode == ModeIdle) {
-            EXPECT_EQ(scl + master + result, "111");
+            EXPECT_EQ((scl + master + result).count('0'), 0);
             return;
         }
         // START: SDA falls while SCL is high, on the bus as on the master's side.
-        EXPECT_EQ(scl.left(2), "11");
-        EXPECT_EQ(master.left(2), "10");
-        EXPECT_EQ(result.left(2), "10");
+        const int fall = result.indexOf('0');
+        ASSERT_GT(fall, 0);
+        EXPECT_EQ(master.indexOf('0'), fall);
+        EXPECT_EQ(scl.left(fall + 1), QString(fall + 1, QLatin1Char('1')));
         if (!bits) {
+            EXPECT_TRUE(result.endsWith('0'));
             return;
         }
-        // STOP: SDA rises while SCL is high.
-        EXPECT_EQ(scl.right(2), "11");
-        EXPECT_EQ(result.right(2), "01");
+        // STOP: SDA rises while SCL is high, and both stay high to the end.
+        const int rise = result.lastIndexOf('0') + 1;
+        ASSERT_LT(rise, length);
+        EXPECT_EQ(scl.mid(rise - 1), QString(length - rise + 1, QLatin1Char('1')));
+        EXPECT_EQ(result.mid(rise), QString(length - rise, QLatin1Char('1')));
 
-        // Each named cell over its bit slot (four quarters from quarter 3), with the bit the
-        // resulting line carries there.
+        // One cell per slot, from the START to the STOP; each bit's value is what the bus's
+        // SDA holds while SCL is high within the cell.
         const QJsonObject lane = lanes[0].toObject();
-        const QString cells = Expanded(lane.value("wave").toString());
+        const QString cells = lane.value("wave").toString();
         const QJsonArray labels = lane.value("data").toArray();
+        QStringList slotNames;
         std::vector<std::string> bitNames;
-        int cell = 0;
-        for (int q = 0; q < quarters; ++q) {
-            if (lane.value("wave").toString()[q] != QLatin1Char('=')) {
-                continue;
+        int cell = -1;
+        QString levelsInCell;
+        const auto closeCell = [&] {
+            if (cell < 0) {
+                return;
             }
-            ASSERT_LT(cell, labels.size());
             const QString label = labels[cell].toString();
-            const int slot = (q - 3) / 4 + 1;
-            EXPECT_EQ(q, 3 + 4 * (slot - 1)) << label.toStdString();
-            const QString name = label.section('=', 0, 0);
             const QString value = label.section('=', 1);
-            EXPECT_EQ(value.isEmpty() ? QString("0") : value, QString(result[q + 1]))
-                << label.toStdString();
-            if (name != "RW" && name != "ACK") {
-                bitNames.push_back(name.toStdString());
-            } else {
-                EXPECT_EQ(name, slot == 8 ? "RW" : "ACK");
+            if (!value.isEmpty()) {
+                EXPECT_FALSE(levelsInCell.isEmpty()) << label.toStdString();
+                EXPECT_EQ(levelsInCell, QString(levelsInCell.size(), value[0]))
+                    << label.toStdString();
             }
-            ++cell;
+        };
+        for (int q = 0; q < length; ++q) {
+            if (cells[q] == QLatin1Char('=')) {
+                closeCell();
+                ++cell;
+                ASSERT_LT(cell, labels.size());
+                const QString name = labels[cell].toString().section('=', 0, 0);
+                slotNames.append(name);
+                if (name.size() == 2 && (name[0] == 'A' || name[0] == 'D')) {
+                    bitNames.push_back(name.toStdString());
+                }
+                levelsInCell.clear();
+            } else if (cells[q] == QLatin1Char('x')) {
+                closeCell();
+                cell = cell < 0 ? cell : labels.size();
+            }
+            if (cell >= 0 && cell < labels.size() && scl[q] == QLatin1Char('1')) {
+                levelsInCell += result[q];
+            }
         }
-        EXPECT_EQ(cell, labels.size());
-        // No cell before the first slot nor after the last.
-        EXPECT_EQ(cells.left(3), "xxx");
-        EXPECT_EQ(cells.mid(3 + 4 * cell), QString(quarters - 3 - 4 * cell, QLatin1Char('x')));
+        closeCell();
+        EXPECT_EQ(slotNames.size(), labels.size());
+        EXPECT_EQ(slotNames.front(), "S");
+        EXPECT_EQ(slotNames.back(), "P");
+        EXPECT_EQ(slotNames.count("ACK"), c.mode >= ModeWrite ? 2 : 1);
+        EXPECT_EQ(slotNames.count("RW"), c.mode == ModeByte ? 0 : 1);
         EXPECT_EQ(bitNames, WindowLaneNames(main->State));
     });
 }

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/CommandSequences.h"
+
+#include "bus/Slots.h"
+
+namespace commands {
+
+namespace {
+
+int FieldValue(const Bits& bits, int first, int count) {
+    int value = 0;
+    for (int k = first; k < first + count; ++k) {
+        value = value * 2 + (bits[k] != 0 ? 1 : 0);
+    }
+    return value;
+}
+
+} // namespace
+
+bus::Sequence SequenceOf(TMode mode, const Bits& bits) {
+    using namespace bus;
+    Sequence sequence;
+    auto& e = sequence.Elements;
+    switch (mode) {
+    case ModeIdle:
+        e = {Idle()};
+        break;
+    case ModeStart:
+        e = {Start()};
+        break;
+    case ModeByte:
+        e = {Start(), Byte(FieldValue(bits, 0, 8), MasterDriver), Ack(SlaveDriver), Stop()};
+        break;
+    case ModeAddress:
+        e = {Start(), Address(FieldValue(bits, 0, 7), bits[7] != 0), Ack(SlaveDriver), Stop()};
+        break;
+    case ModeWrite:
+    case ModeRead: {
+        const bool read = mode == ModeRead;
+        // The window's read: the slave acknowledges the byte it has just sent itself.
+        e = {Start(),          Address(FieldValue(bits, 0, 7), read),
+             Ack(SlaveDriver), Byte(FieldValue(bits, 9, 8), read ? SlaveDriver : MasterDriver),
+             Ack(SlaveDriver), Stop()};
+        break;
+    }
+    }
+    return sequence;
+}
+
+Bits BitsOf(const bus::Sequence& sequence) {
+    Bits bits{};
+    int k = 0;
+    for (const bus::Slot& slot : bus::SlotsOf(sequence)) {
+        if (!bus::IsBitSlot(slot.Kind) || k >= BusState::BitSlots) {
+            continue;
+        }
+        const bool acknowledge =
+            slot.Kind == bus::SlotKind::Ack || slot.Kind == bus::SlotKind::Nack;
+        bits[k++] = acknowledge ? 1 : slot.Value;
+    }
+    return bits;
+}
+
+std::int32_t BitCountOf(const bus::Sequence& sequence) {
+    std::int32_t count = 0;
+    bool started = false;
+    for (const bus::Slot& slot : bus::SlotsOf(sequence)) {
+        started = started || slot.Kind == bus::SlotKind::Start;
+        count += bus::IsBitSlot(slot.Kind) ? 1 : 0;
+    }
+    return started ? count : -1;
+}
+
+} // namespace commands

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The main window's six commands as bus sequences: the one description that the engine's
+// slots, the data lane, the labels and the exports read.
+
+#include "bus/Sequence.h"
+#include "engine/BusState.h"
+
+#include <array>
+#include <cstdint>
+
+namespace commands {
+
+using Bits = std::array<std::int32_t, BusState::BitSlots>;
+
+// The sequence of a command whose bits were loaded as the window loads them (entry k - 1
+// is the level the master puts on SDA in slot k; the R/W bit in slot 8).
+bus::Sequence SequenceOf(TMode mode, const Bits& bits);
+
+// The window's loading of a sequence: the level the master leaves on SDA in each whole
+// bit slot (1 where it lets go, in acknowledges and in the bits the slave sends are its
+// own value), and their number (-1 without START, 0 for a START alone).
+Bits BitsOf(const bus::Sequence& sequence);
+std::int32_t BitCountOf(const bus::Sequence& sequence);
+
+} // namespace commands

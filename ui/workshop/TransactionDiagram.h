@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "bus/Sequence.h"
+#include "bus/Timing.h"
+#include "ui/output/DiagramSource.h"
+
+#include <memory>
+
+// The whole of a transaction as a diagram to save or copy: a title band with the
+// transaction in the notation and the bus's speed, then its lanes drawn whole over the ruler
+// of real times. Needs a QApplication (the lanes are widgets, never shown).
+std::unique_ptr<DiagramSource> TransactionDiagramOf(const bus::Sequence& transaction,
+                                                    bus::Speed speed);

@@ -1,0 +1,491 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/workshop/TransactionWorkshop.h"
+
+#include "bus/Examples.h"
+#include "bus/Narration.h"
+#include "bus/Notation.h"
+#include "bus/Timeline.h"
+#include "ui/desktop/AppSetup.h"
+#include "ui/desktop/DesktopIntegration.h"
+#include "ui/output/DiagramExport.h"
+#include "ui/output/DiagramPicture.h"
+#include "ui/workshop/TransactionDiagram.h"
+#include "ui/workshop/TransactionLanes.h"
+#include "ui/workshop/WorkshopRun.h"
+#include "ui/workshop/WorkshopTexts.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSlider>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int PhaseListWidth = 230;
+// The lanes grow with the transaction (a clock period is always as wide) and each chart
+// keeps a picture of its whole width: beyond this many bytes (addresses included) they
+// would take hundreds of megabytes and seconds to draw or save.
+constexpr int MaxBytes = 32;
+
+int BytesOf(const bus::Sequence& transaction) {
+    int bytes = 0;
+    for (const bus::Element& e : transaction.Elements) {
+        bytes += e.Kind == bus::ElementKind::Address || e.Kind == bus::ElementKind::Byte;
+    }
+    return bytes;
+}
+constexpr int NarrationHeight = 36;
+
+// The whole transaction played last, whatever has been drawn of it: worked out again only
+// when another one is played.
+class WorkshopDiagram : public DiagramSource {
+public:
+    explicit WorkshopDiagram(TransactionWorkshop& window) : window_(window) {}
+
+    QSize Size() const override { return Whole().Size(); }
+    void Paint(QPainter& painter, double scale, bool snap) const override {
+        Whole().Paint(painter, scale, snap);
+    }
+    QImage Picture() const override { return Whole().Picture(); }
+    BusSignals Signals() const override { return Whole().Signals(); }
+    SequenceDescription Description() const override { return Whole().Description(); }
+
+private:
+    const DiagramSource& Whole() const {
+        if (!whole_ || generation_ != window_.Generation()) {
+            whole_ = TransactionDiagramOf(window_.Transaction(), window_.TransactionSpeed());
+            generation_ = window_.Generation();
+        }
+        return *whole_;
+    }
+
+    TransactionWorkshop& window_;
+    mutable std::unique_ptr<DiagramSource> whole_;
+    mutable int generation_ = -1;
+};
+
+QPushButton* MakeButton(QWidget* parent, const QString& text, const QString& accessible) {
+    auto* button = new QPushButton(text, parent);
+    button->setAutoDefault(false);
+    button->setAccessibleName(accessible);
+    return button;
+}
+
+// The byte offset of a UTF-8 text as an index of the same text in a QString.
+int IndexOfOffset(const QByteArray& utf8, int offset) {
+    return QString::fromUtf8(utf8.left(std::max(offset, 0))).size();
+}
+
+QPointer<TransactionWorkshop>& Opened() {
+    static QPointer<TransactionWorkshop> window;
+    return window;
+}
+
+} // namespace
+
+TransactionWorkshop::TransactionWorkshop(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setWindowTitle(QStringLiteral("Atelier de trames"));
+    setWindowIcon(ApplicationIcon());
+    setFont(WindowFont());
+    BuildControls();
+    BuildLayout();
+    ConnectHandlers();
+    saveMenu_ = InstallDiagramExport(*LanesArea, std::make_unique<WorkshopDiagram>(*this));
+    UpdateButtons();
+}
+
+TransactionWorkshop::~TransactionWorkshop() {
+    Run->Clock()->stop();
+}
+
+void TransactionWorkshop::BuildControls() {
+    NotationField = new QLineEdit(this);
+    NotationField->setFont(WindowFont(13, true));
+    NotationField->setPlaceholderText(
+        QStringLiteral("S 1010000 W A 00010000 A Sr 1010000 R A 0xCA N P"));
+    NotationField->setAccessibleName(QStringLiteral("Transaction"));
+    NotationField->setAccessibleDescription(QStringLiteral(
+        "La transaction en notation : S, Sr, P, adresse et W ou R, octets, A, N, ~k"));
+    PlayButton =
+        MakeButton(this, QStringLiteral("Lancer"), QStringLiteral("Lancer la transaction"));
+
+    MessageLabel = new QLabel(this);
+    MessageLabel->setWordWrap(true);
+    MessageLabel->setAccessibleName(QStringLiteral("Message"));
+
+    ExamplesBox = new QComboBox(this);
+    ExamplesBox->setPlaceholderText(QStringLiteral("Choisir un exemple…"));
+    for (const bus::Example& example : bus::Examples()) {
+        ExamplesBox->addItem(QString::fromStdString(example.Title));
+    }
+    ExamplesBox->setCurrentIndex(-1);
+    ExamplesBox->setAccessibleName(QStringLiteral("Exemples"));
+
+    BusSpeedBox = new QComboBox(this);
+    for (bus::Speed speed : {bus::Speed::Standard, bus::Speed::Fast, bus::Speed::FastPlus}) {
+        BusSpeedBox->addItem(QString::fromStdString(bus::SpeedFrenchName(speed)),
+                             static_cast<int>(speed));
+    }
+    BusSpeedBox->setAccessibleName(QStringLiteral("Vitesse du bus"));
+
+    // As the display settings' speed: 10 to 100, the clock's interval 110 less the value.
+    AnimationSpeed = new QSlider(Qt::Horizontal, this);
+    AnimationSpeed->setRange(10, 100);
+    AnimationSpeed->setTickInterval(10);
+    AnimationSpeed->setTickPosition(QSlider::TicksBelow);
+    AnimationSpeed->setPageStep(10);
+    AnimationSpeed->setValue(100);
+    AnimationSpeed->setMinimumWidth(140);
+    AnimationSpeed->setAccessibleName(QStringLiteral("Vitesse de l'animation"));
+
+    TitleBand = new QLabel(QStringLiteral("Atelier de trames"), this);
+    StyleTitleBand(*TitleBand);
+    TitleBand->setFixedHeight(TitleBandHeight);
+    TitleBand->setAccessibleName(QStringLiteral("Transaction dessinée"));
+    StatusLine = new QLabel(this);
+    StyleStatusLine(*StatusLine);
+    StatusLine->setFont(WindowFont(13, true));
+    StatusLine->setWordWrap(true);
+    StatusLine->setFixedHeight(NarrationHeight);
+    StatusLine->setAccessibleName(QStringLiteral("Narration de la phase"));
+    BitLine = new QLabel(this);
+    StyleStatusLine(*BitLine);
+    BitLine->setFont(WindowFont(13));
+    BitLine->setFixedHeight(20);
+    BitLine->setAccessibleName(QStringLiteral("Narration du bit"));
+
+    Lanes = new TransactionLanes;
+    LanesArea = new QScrollArea(this);
+    LanesArea->setWidget(Lanes);
+    LanesArea->setBackgroundRole(QPalette::Base);
+    LanesArea->setAccessibleName(QStringLiteral("Chronogrammes"));
+    Run = new WorkshopRun(*Lanes, this);
+
+    PhaseList = new QListWidget(this);
+    PhaseList->setFixedWidth(PhaseListWidth);
+    PhaseList->setAccessibleName(QStringLiteral("Phases de la transaction"));
+
+    PauseButton = MakeButton(this, QStringLiteral("Pause"), QStringLiteral("Pause"));
+    PauseButton->setCheckable(true);
+    NextBitButton = MakeButton(this, QStringLiteral("Bit suivant"), QStringLiteral("Bit suivant"));
+    NextPhaseButton =
+        MakeButton(this, QStringLiteral("Phase suivante"), QStringLiteral("Phase suivante"));
+    StopButton = MakeButton(this, QStringLiteral("Arrêter"), QStringLiteral("Arrêter"));
+}
+
+void TransactionWorkshop::BuildLayout() {
+    auto* field = new QHBoxLayout;
+    auto* fieldCaption = new QLabel(QStringLiteral("&Transaction :"), this);
+    fieldCaption->setBuddy(NotationField);
+    field->addWidget(fieldCaption);
+    field->addWidget(NotationField, 1);
+    field->addWidget(PlayButton);
+
+    auto* choices = new QHBoxLayout;
+    const auto caption = [this](const QString& text, QWidget* buddy) {
+        auto* label = new QLabel(text, this);
+        label->setBuddy(buddy);
+        return label;
+    };
+    choices->addWidget(caption(QStringLiteral("&Exemple :"), ExamplesBox));
+    choices->addWidget(ExamplesBox, 1);
+    choices->addSpacing(12);
+    choices->addWidget(caption(QStringLiteral("&Vitesse du bus :"), BusSpeedBox));
+    choices->addWidget(BusSpeedBox);
+    choices->addSpacing(12);
+    choices->addWidget(caption(QStringLiteral("A&nimation :"), AnimationSpeed));
+    choices->addWidget(AnimationSpeed);
+
+    auto* drawing = new QVBoxLayout;
+    drawing->setSpacing(0);
+    drawing->addWidget(TitleBand);
+    drawing->addWidget(StatusLine);
+    drawing->addWidget(BitLine);
+    drawing->addWidget(LanesArea, 1);
+
+    auto* phases = new QVBoxLayout;
+    phases->setSpacing(2);
+    phases->addWidget(caption(QStringLiteral("P&hases :"), PhaseList));
+    phases->addWidget(PhaseList, 1);
+
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(drawing, 1);
+    middle->addLayout(phases);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {PauseButton, NextBitButton, NextPhaseButton, StopButton}) {
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(field);
+    page->addWidget(MessageLabel);
+    page->addLayout(choices);
+    page->addLayout(middle, 1);
+    page->addLayout(buttons);
+
+    // Enough for the lanes of a stretched transaction without a vertical scroll bar.
+    resize(1100, 880);
+
+    const QList<QWidget*> order{NotationField,  PlayButton,      ExamplesBox, BusSpeedBox,
+                                AnimationSpeed, LanesArea,       PhaseList,   PauseButton,
+                                NextBitButton,  NextPhaseButton, StopButton};
+    for (int i = 1; i < order.size(); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+}
+
+void TransactionWorkshop::ConnectHandlers() {
+    connect(NotationField, &QLineEdit::returnPressed, this, [this] { Play(); });
+    connect(PlayButton, &QPushButton::clicked, this, [this] { Play(); });
+    connect(ExamplesBox, QOverload<int>::of(&QComboBox::activated), this,
+            &TransactionWorkshop::PickExample);
+    connect(BusSpeedBox, QOverload<int>::of(&QComboBox::activated), this, [this] { Replay(); });
+    connect(AnimationSpeed, &QSlider::valueChanged, this,
+            [this](int value) { Run->SetInterval(110 - value); });
+    Run->SetInterval(110 - AnimationSpeed->value());
+
+    // The button toggles on click; its state follows the run's, whatever held it.
+    connect(PauseButton, &QPushButton::clicked, this, [this] { TogglePause(); });
+    connect(NextBitButton, &QPushButton::clicked, this, &TransactionWorkshop::NextBit);
+    connect(NextPhaseButton, &QPushButton::clicked, this, &TransactionWorkshop::NextPhase);
+    connect(StopButton, &QPushButton::clicked, this, &TransactionWorkshop::StopRun);
+
+    connect(LanesArea->horizontalScrollBar(), &QScrollBar::valueChanged, Lanes,
+            &TransactionLanes::SetNamesAt);
+    connect(Run, &WorkshopRun::Drew, this, &TransactionWorkshop::FollowDrawing);
+    connect(Run, &WorkshopRun::SlotEntered, this, &TransactionWorkshop::SlotEntered);
+    connect(Run, &WorkshopRun::PhaseEntered, this, &TransactionWorkshop::PhaseEntered);
+    connect(Run, &WorkshopRun::PausedChanged, this, &TransactionWorkshop::RunHeld);
+    connect(Run, &WorkshopRun::Finished, this, &TransactionWorkshop::RunFinished);
+
+    const auto shortcut = [this](const QKeySequence& keys, void (TransactionWorkshop::*handler)()) {
+        auto* s = new QShortcut(keys, this);
+        connect(s, &QShortcut::activated, this, handler);
+    };
+    shortcut(QKeySequence(Qt::Key_Escape), &TransactionWorkshop::StopRun);
+    shortcut(QKeySequence(Qt::Key_Pause), &TransactionWorkshop::TogglePause);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &TransactionWorkshop::TogglePause);
+    shortcut(QKeySequence::Copy, &TransactionWorkshop::CopyPicture);
+    // The field keeps Ctrl+C for a selected text only.
+    NotationField->installEventFilter(this);
+}
+
+bool TransactionWorkshop::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == NotationField && event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy) && !NotationField->hasSelectedText()) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TransactionWorkshop::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    NotationField->setFocus();
+}
+
+bus::Speed TransactionWorkshop::BusSpeed() const {
+    return static_cast<bus::Speed>(BusSpeedBox->currentData().toInt());
+}
+
+void TransactionWorkshop::SetBusSpeed(bus::Speed speed) {
+    BusSpeedBox->setCurrentIndex(BusSpeedBox->findData(static_cast<int>(speed)));
+}
+
+bool TransactionWorkshop::PlayText(const QString& text) {
+    NotationField->setText(text);
+    return Play();
+}
+
+void TransactionWorkshop::PickExample(int index) {
+    const auto& examples = bus::Examples();
+    if (index < 0 || index >= static_cast<int>(examples.size())) {
+        return;
+    }
+    ExamplesBox->setCurrentIndex(index);
+    if (PlayText(QString::fromStdString(examples[index].Text))) {
+        ShowMessage(QString::fromStdString(examples[index].Sentence));
+    }
+}
+
+bool TransactionWorkshop::Play() {
+    const QByteArray text = NotationField->text().toUtf8();
+    const bus::ParsedTransaction parsed = bus::ParseTransaction(text.toStdString());
+    if (!parsed.Valid) {
+        const bus::NotationError& error = parsed.Error;
+        const int from = IndexOfOffset(text, error.Offset);
+        ShowError(QString::fromStdString(error.Message()), from,
+                  IndexOfOffset(text, error.Offset + error.Length) - from);
+        return false;
+    }
+    if (BytesOf(parsed.Transaction) > MaxBytes) {
+        ShowError(QStringLiteral("la transaction compte %1 octets (adresses comprises) : "
+                                 "l'atelier en dessine %2 au plus.")
+                      .arg(BytesOf(parsed.Transaction))
+                      .arg(MaxBytes),
+                  NotationField->text().size(), 0);
+        return false;
+    }
+    Run->Stop();
+    transaction_ = parsed.Transaction;
+    transactionSpeed_ = BusSpeed();
+    hasTransaction_ = true;
+    ++generation_;
+    ShowMessage(QString());
+
+    Lanes->SetTimeline(bus::Play(transaction_, transactionSpeed_));
+    LanesArea->horizontalScrollBar()->setValue(0);
+    TitleBand->setText(TitleOf(transaction_, transactionSpeed_));
+    StatusLine->clear();
+    BitLine->clear();
+    PhaseList->clear();
+    for (int element = 0; element < static_cast<int>(transaction_.Elements.size()); ++element) {
+        PhaseList->addItem(QString::fromStdString(bus::PhaseTitle(transaction_, element)));
+    }
+    saveMenu_->SetAvailable(true, true);
+    Run->Start();
+    UpdateButtons();
+    return true;
+}
+
+// Another bus speed changes the times of the transaction shown: drawn again at once, or
+// played again if it was being played.
+void TransactionWorkshop::Replay() {
+    if (!hasTransaction_ || BusSpeed() == transactionSpeed_) {
+        return;
+    }
+    if (Run->Running()) {
+        NotationField->setText(QString::fromStdString(bus::TransactionText(transaction_)));
+        Play();
+        return;
+    }
+    transactionSpeed_ = BusSpeed();
+    ++generation_;
+    Lanes->SetTimeline(bus::Play(transaction_, transactionSpeed_));
+    Lanes->DrawWhole();
+    TitleBand->setText(TitleOf(transaction_, transactionSpeed_));
+}
+
+void TransactionWorkshop::ShowError(const QString& text, int from, int length) {
+    MessageLabel->setStyleSheet(QStringLiteral("color: #B00000;"));
+    MessageLabel->setText(text);
+    NotationField->setFocus();
+    if (length > 0) {
+        NotationField->setSelection(from, length);
+    } else {
+        NotationField->setCursorPosition(from);
+    }
+}
+
+void TransactionWorkshop::ShowMessage(const QString& text) {
+    MessageLabel->setStyleSheet(QString());
+    MessageLabel->setText(text);
+}
+
+void TransactionWorkshop::FollowDrawing(long sample) {
+    // The lanes scroll by half a view when the drawing nears the view's right edge.
+    QScrollBar* bar = LanesArea->horizontalScrollBar();
+    const int view = LanesArea->viewport()->width();
+    const int x = Lanes->XOf(static_cast<double>(sample));
+    if (x > bar->value() + view - TransactionLanes::PixelsPerBit || x < bar->value()) {
+        bar->setValue(x - view / 2);
+    }
+}
+
+void TransactionWorkshop::SlotEntered(int slot) {
+    const auto& slotList = Lanes->Timeline().Slots;
+    if (slot >= 0 && slot < static_cast<int>(slotList.size())) {
+        BitLine->setText(QString::fromStdString(bus::SlotSentence(transaction_, slotList[slot])));
+    }
+}
+
+void TransactionWorkshop::PhaseEntered(int element) {
+    StatusLine->setText(QString::fromStdString(bus::PhaseSentence(transaction_, element)));
+    PhaseList->setCurrentRow(element);
+}
+
+void TransactionWorkshop::RunHeld(bool paused) {
+    PauseButton->setChecked(paused);
+    PauseButton->setText(paused ? QStringLiteral("Continuer") : QStringLiteral("Pause"));
+}
+
+void TransactionWorkshop::RunFinished() {
+    UpdateButtons();
+    NotationField->setFocus();
+}
+
+void TransactionWorkshop::UpdateButtons() {
+    const bool running = Run->Running();
+    PauseButton->setEnabled(running);
+    StopButton->setEnabled(running);
+    if (!hasTransaction_) {
+        saveMenu_->SetAvailable(false, false);
+    }
+}
+
+void TransactionWorkshop::TogglePause() {
+    if (Run->Running()) {
+        Run->TogglePause();
+    } else {
+        RunHeld(false);
+    }
+}
+
+// Without a run going on, a step plays the field's transaction from its start.
+void TransactionWorkshop::NextBit() {
+    if (Run->Running() || Play()) {
+        Run->StepSlot();
+    }
+}
+
+void TransactionWorkshop::NextPhase() {
+    if (Run->Running() || Play()) {
+        Run->StepPhase();
+    }
+}
+
+void TransactionWorkshop::StopRun() {
+    Run->Stop();
+}
+
+void TransactionWorkshop::CopyPicture() {
+    if (hasTransaction_) {
+        CopyDiagram(WorkshopDiagram(*this));
+    }
+}
+
+void OpenWorkshop(const QString& text, bus::Speed speed) {
+    QPointer<TransactionWorkshop>& window = Opened();
+    if (!window) {
+        window = new TransactionWorkshop;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        // A window left open when the program quits goes with it.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, [] { delete Opened(); });
+    }
+    if (!text.isEmpty()) {
+        window->SetBusSpeed(speed);
+        window->PlayText(text);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+TransactionWorkshop* OpenedWorkshop() {
+    return Opened();
+}

@@ -126,8 +126,11 @@ TEST_F(ScreenReader, TellsTheFieldsOfAGroupApartAndWhatTheyTake) {
     EXPECT_EQ(NameOf(main->_donnees), "Adresse");
     main->Engine().StopRun();
     // The status line speaks each phase: it is read by its text.
-    main->ShowLineState("Prise de la ligne par le maitre");
-    EXPECT_EQ(NameOf(main->Label_etat_ligne), "Prise de la ligne par le maitre");
+    for (const char* phase :
+         {"Prise de la ligne par le maitre", "Ecriture du bit RW par le maitre"}) {
+        main->ShowLineState(phase);
+        EXPECT_EQ(NameOf(main->Label_etat_ligne), phase);
+    }
 }
 
 TEST_F(ScreenReader, NamesTheControlsOfAffichageAndReadsTheAboutText) {

@@ -17,11 +17,11 @@
 #include "ui/windows/a_propos.h"
 #include "ui/windows/affichage.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPixmap>
-#include <QShortcut>
+#include <QScreen>
+#include <QWindow>
 
 // What differs between the four data commands.
 struct TForm1::DataCommand {
@@ -198,12 +198,22 @@ void TForm1::changeEvent(QEvent* event) {
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Offscreen, no one looks at a screen: the window keeps its size whatever it is.
-    if (screen() != nullptr && QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        FitToRoom(screen()->availableGeometry().size());
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        FitToScreen();
     }
     if (!centred_) {
         centred_ = true;
         CentreOnScreen(this);
+        // Moved to another screen, the window fits that one.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            connect(windowHandle(), &QWindow::screenChanged, this, &TForm1::FitToScreen);
+        }
+    }
+}
+
+void TForm1::FitToScreen() {
+    if (screen() != nullptr) {
+        FitToRoom(screen()->availableGeometry().size());
     }
 }
 
@@ -513,58 +523,6 @@ void TForm1::pauseMouseUp() {
 void TForm1::pas_pasClick() {
     if (pas_a_pas->isChecked() && engine_->RunGoingOn() && !Timer_SCL->isActive()) {
         Timer_SCL->start();
-    }
-}
-
-// --- Keys -----------------------------------------------------------------------------
-
-// Pause has keys of its own (the button takes no focus), so has the copy; the workshop is
-// opened by Ctrl+T
-// and from the diagram's context menu, once there is a workshop to open.
-void TForm1::InstallKeys() {
-    pause->setToolTip(QStringLiteral("Pause ou reprise : touche Pause ou Ctrl+P"));
-    for (const QKeySequence& keys :
-         {QKeySequence(Qt::Key_Pause), QKeySequence(Qt::CTRL | Qt::Key_P)}) {
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, &TForm1::ToggleRunPause);
-    }
-    // Ctrl+C copies the diagram as the button does; an entry field keeps it for its bits.
-    Button8->setToolTip(QStringLiteral("Copie l'image des chronogrammes : Ctrl+C"));
-    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, [this] {
-        if (Button8->isEnabled()) {
-            Button8Click();
-        }
-    });
-    workshopItem_ = new QAction(QStringLiteral("Atelier de trames…"), this);
-    workshopItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    workshopItem_->setVisible(false);
-    connect(workshopItem_, &QAction::triggered, this, [this] {
-        if (openWorkshop_) {
-            openWorkshop_();
-        }
-    });
-    GroupBox1->addAction(workshopItem_);
-}
-
-void TForm1::SetWorkshopOpener(std::function<void()> open) {
-    openWorkshop_ = std::move(open);
-    workshopItem_->setVisible(static_cast<bool>(openWorkshop_));
-}
-
-// As a click on the button: only while it can be clicked.
-void TForm1::ToggleRunPause() {
-    if (pause->isEnabled()) {
-        pause->click();
-    }
-}
-
-// A data run disables the control that started it, and its focus goes with it: the
-// control has it back at the end, unless another one has taken it meanwhile.
-void TForm1::GiveFocusBackAfterRun() {
-    QWidget* starter = runStarter_;
-    runStarter_ = nullptr;
-    if (starter != nullptr && starter->isEnabled() &&
-        (focusWidget() == nullptr || !focusWidget()->isEnabled())) {
-        starter->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -32,7 +32,7 @@ class TAboutBox;
 // line on the left; the bus commands, pause, step-by-step and the other buttons on the
 // right. Its handlers wire the controls to the engine and the charts. The controls keep the
 // window's published names; the comment beside each gives its caption. The layout is built
-// in MainWindowLayout.cpp.
+// in MainWindowLayout.cpp, its keys in MainWindowKeys.cpp.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -127,9 +127,11 @@ public:
     // Whether the window scrolls its content, on a screen too small to show it whole.
     bool Scrolls() const;
     // Sets the window up for a screen that leaves it this room, frame included: as designed
-    // where it fits, else as large as the room with its content scrolling. Done each time
-    // the window is shown, from its screen's available area.
+    // where it fits, else as large as the room with its content scrolling.
     void FitToRoom(const QSize& room);
+    // The same for the available area of the window's screen: each time the window is
+    // shown and when it moves to another screen (not on the offscreen platform).
+    void FitToScreen();
 
     BusState State;
 
@@ -204,16 +206,17 @@ private:
     QLabel* MakeLaneLabel(const QString& text, int top, const QColor& background,
                           const QColor& foreground);
 
-    void ConnectHandlers();
+    // MainWindowKeys.cpp
     void InstallKeys();
-    void ShowWorkshopItem();
+    void ToggleRunPause();
+    void GiveFocusBackAfterRun();
+
+    void ConnectHandlers();
     void RestartPauseButton();
     void ClearAndRepaintCharts();
     void StartTwoFrameCommand(TMode mode, const QString& data, const QString& address);
     static DataCommand DataCommandOf(TMode mode);
     void RunDataCommand(const DataCommand& command);
-    void ToggleRunPause();
-    void GiveFocusBackAfterRun();
 
     std::array<TGraphXY*, 5> charts_{};
     DisplayOptions display_;

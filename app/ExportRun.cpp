@@ -2,6 +2,7 @@
 #include "app/ExportRun.h"
 
 #include "bus/Timeline.h"
+#include "engine/CommandSequences.h"
 #include "export/SequenceSignals.h"
 #include "ui/desktop/AppSetup.h"
 #include "ui/desktop/MessageBox.h"
@@ -17,34 +18,37 @@
 #include <cerrno>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace {
 
-// Types the bits into the window's fields and clicks the command, as a student would.
-void GiveCommand(TForm1& window, const ExportRequest& r) {
+// The command's description, from its name and its (already checked) bits.
+std::pair<TMode, bus::Sequence> CommandOf(const ExportRequest& r) {
     const QString address = r.Address.value_or(QString());
     const QString data = r.Data.value_or(QString());
-    if (r.Command == QLatin1String("idle")) {
-        window.Button1Click();
-    } else if (r.Command == QLatin1String("start")) {
-        window.Button3Click();
+    TMode mode = ModeIdle;
+    commands::Bits bits{};
+    if (r.Command == QLatin1String("start")) {
+        mode = ModeStart;
     } else if (r.Command == QLatin1String("byte")) {
-        window.octet->setText(data);
-        window.envoyer_octetClick();
+        mode = ModeByte;
+        commands::LoadBits(bits, 0, data.toStdString());
     } else if (r.Command.startsWith(QLatin1String("address"))) {
-        window.adresse->setText(address);
-        (r.Command == QLatin1String("address-read") ? window.lecture : window.ecriture)
-            ->setChecked(true);
-        window.Button4Click();
-    } else if (r.Command == QLatin1String("write")) {
-        window.donnee_ecrite->setText(data);
-        window.adresse_ecrite->setText(address);
-        window.Button5Click();
-    } else if (r.Command == QLatin1String("read")) {
-        window.donnee_a_lire->setText(data);
-        window.adresse_a_lire->setText(address);
-        window.Button6Click();
+        mode = ModeAddress;
+        commands::LoadBits(bits, 0, address.toStdString());
+        bits[7] = r.Command == QLatin1String("address-read") ? 1 : 0;
+    } else if (r.Command == QLatin1String("write") || r.Command == QLatin1String("read")) {
+        mode = r.Command == QLatin1String("read") ? ModeRead : ModeWrite;
+        commands::LoadBits(bits, 0, address.toStdString());
+        bits[7] = mode == ModeRead ? 1 : 0;
+        commands::LoadBits(bits, 9, data.toStdString());
     }
+    return {mode, commands::SequenceOf(mode, bits)};
+}
+
+void GiveCommand(TForm1& window, const ExportRequest& r) {
+    const auto [mode, sequence] = CommandOf(r);
+    window.RunCommand(mode, sequence);
 }
 
 // Every line on standard error names the program.

@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
     TAboutBox about;
     mainWindow.SetSettingsWindow(&settings);
     mainWindow.SetAboutWindow(&about);
+    // Ctrl+T and the context menu's "Atelier de trames…".
+    mainWindow.SetWorkshopOpener([] { OpenWorkshop(); });
 
     if (workshop) {
         OpenWorkshop(workshop->Text, workshop->Speed);

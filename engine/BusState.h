@@ -17,8 +17,10 @@ enum TMode : std::uint8_t {
     ModeRead = 5,    // "Lire donnée", BitCount 18
 };
 
-// The whole state of the simulation, shared by the clock tick, the annotations, the data
-// lane and the main window's handlers. The main window owns the single instance.
+// The whole state of one simulation, shared by the clock tick, the annotations, the data
+// lane and the handlers of the window that runs it. Whoever runs a simulation owns one: the
+// main window its own (its public member State), which its Chronogram works on by reference;
+// the signal export (CaptureRun), the benchmarks and the tests each run one of their own.
 struct BusState {
     static constexpr int BitSlots = 32;
 

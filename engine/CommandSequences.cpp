@@ -17,6 +17,12 @@ int FieldValue(const Bits& bits, int first, int count) {
 
 } // namespace
 
+void LoadBits(Bits& bits, int first, const std::string& digits) {
+    for (std::size_t k = 0; k < digits.size() && first + k < bits.size(); ++k) {
+        bits[first + k] = digits[k] == '1' ? 1 : 0;
+    }
+}
+
 bus::Sequence SequenceOf(TMode mode, const Bits& bits) {
     using namespace bus;
     Sequence sequence;

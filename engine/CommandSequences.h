@@ -9,10 +9,16 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace commands {
 
 using Bits = std::array<std::int32_t, BusState::BitSlots>;
+
+// Loads a field's binary digits, first digit first, into bits from entry first, as the
+// window loads its fields (a '1' is 1, any other digit 0; digits past the last entry are
+// dropped).
+void LoadBits(Bits& bits, int first, const std::string& digits);
 
 // The sequence of a command whose bits were loaded as the window loads them (entry k - 1
 // is the level the master puts on SDA in slot k; the R/W bit in slot 8).

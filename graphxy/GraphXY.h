@@ -39,10 +39,11 @@ struct TPixelPos {
 // A plotting control: up to seven traces of points in data coordinates, mapped to pixels
 // inside four margins, on a dotted grid of NbXDiv x NbYDiv divisions.
 //
-// The picture lives on a persistent surface (a QImage of the control's size). Paint()
-// rebuilds it whole from the stored data; PlotPoint() and callers drawing on Canvas()
-// add to it; paintEvent() only copies it to the screen, so what is drawn between two
-// rebuilds (a new segment, a label) stays until the next rebuild.
+// The picture lives on a persistent surface: a QImage of the control's size in device pixels
+// (the control's size at 100 %; on a screen scaled by 150 %, its size times 1.5, rounded up),
+// drawn on in logical pixels. Paint() rebuilds it whole from the stored data; PlotPoint() and
+// callers drawing on Canvas() add to it; paintEvent() only copies it to the screen, so what
+// is drawn between two rebuilds (a new segment, a label) stays until the next rebuild.
 //
 // A rebuild copies in the frame, grid, axes, scale and captions from a picture kept until a
 // property that shapes them changes, then draws the traces. A chart in a window that is not

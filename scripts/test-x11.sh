@@ -9,7 +9,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${TRAMELINE_BUILD_DIR:-$root/build}"
-suites='^test_(commands|pause_step|clipboard|entry_fields|unit1|affichage|a_propos|soak|uncover|desktop_integration|window_wiring|diagram_export|command_line|export_files)$'
+suites='^test_(commands|pause_step|clipboard|entry_fields|unit1|affichage|a_propos|soak|uncover|desktop_integration|window_wiring|diagram_export|command_line|export_files|keyboard|small_screen_x11)$'
 
 export QT_QPA_PLATFORM=xcb
 export TRAMELINE_SOAK_ACTIONS="${TRAMELINE_SOAK_ACTIONS:-2000}"

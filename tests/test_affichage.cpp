@@ -4,7 +4,7 @@
 
 using DisplaySettings = MainWindowTest;
 
-TEST_F(DisplaySettings, StartsWithEverythingShownThicknessThreeAndFullSpeed) {
+TEST_F(DisplaySettings, StartsLaidOutAndInStepWithTheMainWindow) {
     EXPECT_EQ(settings->windowTitle(), "Affichage");
     EXPECT_EQ(settings->size(), QSize(176, 209));
     struct Case {
@@ -36,19 +36,41 @@ TEST_F(DisplaySettings, StartsWithEverythingShownThicknessThreeAndFullSpeed) {
     EXPECT_EQ(settings->affichage_SDAM->text(), "SDA maitre");
     EXPECT_EQ(settings->affichage_SDAE->text(), "SDA esclave");
     EXPECT_EQ(settings->affichage_SDAR->text(), "SDA résultant");
-    for (QCheckBox* box : {settings->affichage_donnees, settings->affichage_SDAM,
-                           settings->affichage_SDAE, settings->affichage_SDAR}) {
-        EXPECT_TRUE(box->isChecked());
-    }
     EXPECT_EQ(settings->ComboBox1->count(), 4);
-    EXPECT_EQ(settings->ComboBox1->currentIndex(), 2);
-    EXPECT_EQ(settings->ComboBox1->currentText(), "3");
     EXPECT_EQ(settings->TrackBar1->minimum(), 10);
     EXPECT_EQ(settings->TrackBar1->maximum(), 100);
     EXPECT_EQ(settings->TrackBar1->tickInterval(), 10);
     EXPECT_EQ(settings->TrackBar1->tickPosition(), QSlider::TicksBelow);
-    EXPECT_EQ(settings->TrackBar1->value(), 100);
+
+    // The window starts as the main window does: every chart drawn, at the thickness its
+    // box shows, at the speed its slider shows (the slider at full speed).
+    const std::pair<QCheckBox*, Chart> boxes[] = {{settings->affichage_donnees, Chart::DataLane},
+                                                  {settings->affichage_SDAM, Chart::SdaMaster},
+                                                  {settings->affichage_SDAE, Chart::SdaSlave},
+                                                  {settings->affichage_SDAR, Chart::SdaResult}};
+    for (const auto& [box, chart] : boxes) {
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_TRUE(main->Display().IsShown(chart));
+    }
+    for (TGraphXY* chart : main->Charts()) {
+        EXPECT_EQ(QString::number(chart->TraceWidths(0)), settings->ComboBox1->currentText());
+    }
+    EXPECT_EQ(settings->TrackBar1->value(), settings->TrackBar1->maximum());
     EXPECT_EQ(main->Timer_SCL->interval(), 110 - settings->TrackBar1->value());
+}
+
+// A second settings window for the same main window shows the settings as they stand.
+TEST_F(DisplaySettings, AnotherSettingsWindowShowsTheSettingsAsTheyStand) {
+    settings->affichage_SDAE->setChecked(false);
+    settings->ComboBox1->setCurrentIndex(0);
+    settings->TrackBar1->setValue(60);
+    EXPECT_FALSE(main->Display().IsShown(Chart::SdaSlave));
+    TForm2 another(main.get());
+    EXPECT_FALSE(another.affichage_SDAE->isChecked());
+    EXPECT_TRUE(another.affichage_SDAM->isChecked());
+    EXPECT_EQ(another.ComboBox1->currentText(), "1");
+    EXPECT_EQ(another.TrackBar1->value(), 60);
+    EXPECT_EQ(main->Timer_SCL->interval(), 50);
 }
 
 TEST_F(DisplaySettings, ChoosingAThicknessRepaintsTheFiveChartsAtOnce) {

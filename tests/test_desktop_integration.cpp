@@ -2,6 +2,7 @@
 // What makes Trameline an ordinary desktop program: its icon on every window and message
 // box, Qt's own texts in French, and Return clicking the focused button.
 #include "support/CommandRig.h"
+#include "support/Pictures.h"
 #include "ui/desktop/DesktopIntegration.h"
 
 #include <QClipboard>
@@ -28,24 +29,6 @@ QString Shown(const QString& text) {
 
 QString SourceDir() {
     return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral(".."));
-}
-
-// The largest difference of one colour channel (alpha included) between two pictures of
-// the same size.
-int LargestDifference(const QImage& a, const QImage& b) {
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
-    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
-    int largest = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        for (int col = 0; col < x.width(); ++col) {
-            const QRgb p = x.pixel(col, row);
-            const QRgb q = y.pixel(col, row);
-            largest =
-                std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    }
-    return largest;
 }
 
 } // namespace

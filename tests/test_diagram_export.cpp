@@ -21,6 +21,9 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
@@ -129,7 +132,9 @@ TEST_F(DiagramExportTest, TheAreaOffersBothSavesWithTheirShortcuts) {
     EXPECT_EQ(main->GroupBox1->contextMenuPolicy(), Qt::ActionsContextMenu);
     QStringList texts;
     for (QAction* action : main->GroupBox1->actions()) {
-        texts.append(action->text());
+        if (action->isVisible()) { // the workshop's item shows once there is a workshop
+            texts.append(action->text());
+        }
     }
     EXPECT_EQ(texts, (QStringList{"Enregistrer l'image…", "Exporter les signaux…"}));
     EXPECT_EQ(SaveImage()->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
@@ -143,7 +148,9 @@ TEST_F(DiagramExportTest, TheAreaOffersBothSavesWithTheirShortcuts) {
         QTimer::singleShot(0, [&shown] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                 for (QAction* action : menu->actions()) {
-                    shown.append(action->text());
+                    if (action->isVisible()) {
+                        shown.append(action->text());
+                    }
                 }
                 menu->close();
             }
@@ -267,23 +274,53 @@ TEST_F(DiagramExportTest, TheSvgAndPdfHoldTheTracesWhereThePictureHasThem) {
         picture, page.copy(0, 0, 608, 650).convertToFormat(QImage::Format_RGB32), *main);
 }
 
+// Read back as their readers read them: the dump by sigrok's own I2C decoder, WaveJSON as
+// JSON with the run's lanes and bits; a later run's export is that run's.
 TEST_F(DiagramExportTest, SignalsAreThoseOfTheLastRun) {
-    RunWrite();
-    const BusSignals run = RunBusSignals(main->State);
-    const SequenceDescription description = DescribeRun(main->State);
+    RunWrite(); // 11001010 to 1010000
     SaveAs(ExportSignals(), "signaux", "Signaux pour analyseur logique VCD (*.vcd)");
     SaveAs(ExportSignals(), "signaux.JSON", "Signaux pour analyseur logique VCD (*.vcd)");
     // A picture's extension is not a signal format: the filter's extension is added.
     SaveAs(ExportSignals(), "signaux.png", "Signaux pour WaveDrom WaveJSON (*.json)");
     ASSERT_EQ(Files(), (QStringList{"signaux.JSON", "signaux.png.json", "signaux.vcd"}));
-    const auto contents = [&](const QString& name) {
+    if (HaveTool("sigrok-cli")) {
+        const QString decoded =
+            ToolOutput("sigrok-cli", {"-i", dir.filePath("signaux.vcd"), "-P",
+                                      "i2c:scl=SCL:sda=SDA", "-A", "i2c=address-write:data-write"});
+        EXPECT_TRUE(decoded.contains("Address write: 50")) << decoded.toStdString();
+        EXPECT_TRUE(decoded.contains("Data write: CA")) << decoded.toStdString();
+    }
+    const auto lanes = [&](const QString& name) {
         QFile file(dir.filePath(name));
         file.open(QIODevice::ReadOnly);
-        return file.readAll().toStdString();
+        const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
+        QStringList out{json["head"].toObject()["text"].toString()};
+        for (const QJsonValue lane : json["signal"].toArray()) {
+            out << lane.toObject()["name"].toString();
+            for (const QJsonValue cell : lane.toObject()["data"].toArray()) {
+                out.last() += QLatin1Char(' ') + cell.toString();
+            }
+        }
+        return out;
     };
-    EXPECT_EQ(contents("signaux.vcd"), WriteVcd(run, description));
-    EXPECT_EQ(contents("signaux.JSON"), WriteWaveJson(run, description));
-    EXPECT_EQ(contents("signaux.png.json"), WriteWaveJson(run, description));
+    const QStringList written = lanes("signaux.JSON");
+    ASSERT_EQ(written.size(), 6);
+    EXPECT_TRUE(written[0].contains("1010000")) << written[0].toStdString();
+    EXPECT_TRUE(written[0].contains("11001010")) << written[0].toStdString();
+    EXPECT_TRUE(written[1].startsWith("Adresse et données A6=1 A5=0 A4=1 A3=0 A2=0 A1=0 A0=0 "
+                                      "RW=0 ACK D7=1 D6=1 D5=0 D4=0 D3=1 D2=0 D1=1 D0=0 ACK"))
+        << written[1].toStdString();
+    EXPECT_EQ(written.mid(2), (QStringList{"SCL", "SDA Maitre", "SDA Esclave", "SDA Résultant"}));
+    EXPECT_EQ(lanes("signaux.png.json"), written);
+
+    Type(main->octet, "10110001");
+    Click(main->envoyer_octet);
+    ASSERT_EQ(run::FinishRun(*main), "");
+    SaveAs(ExportSignals(), "octet.json", "Signaux pour WaveDrom WaveJSON (*.json)");
+    const QStringList byte = lanes("octet.json");
+    ASSERT_GE(byte.size(), 2);
+    EXPECT_TRUE(byte[0].contains("10110001")) << byte[0].toStdString();
+    EXPECT_TRUE(byte[1].startsWith("Données D7=1 D6=0 D5=1 D4=1")) << byte[1].toStdString();
 }
 
 TEST_F(DiagramExportTest, AFailedSaveSaysWhichFileAndWhyAndChangesNothing) {

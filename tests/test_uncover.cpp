@@ -9,6 +9,7 @@
 // the X server send the main window Expose events (Xvfb keeps no backing store), which Qt
 // turns into a paint event and then an expose event on the main window's QWindow.
 #include "support/CommandRig.h"
+#include "support/Pictures.h"
 #include "ui/desktop/UncoverRepaint.h"
 
 #include <QExposeEvent>
@@ -25,20 +26,6 @@ bool OnX11() {
 
 QImage SurfaceOf(const TGraphXY* chart) {
     return chart->Surface().convertToFormat(QImage::Format_RGB32);
-}
-
-// How many pixels differ between two pictures of a chart (all of them if their sizes do).
-int Differing(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) {
-        return std::max(a.width() * a.height(), b.width() * b.height());
-    }
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-        }
-    }
-    return differing;
 }
 
 } // namespace
@@ -103,7 +90,7 @@ protected:
         int differing = 0;
         WaitFor(
             [&] {
-                differing = Differing(OnScreen(chart), expected);
+                differing = DifferingPixels(OnScreen(chart), expected);
                 return differing == 0;
             },
             2000);
@@ -135,7 +122,7 @@ protected:
             SCOPED_TRACE(charts[i]->y());
             const bool hasLabels =
                 std::find(withLabels.begin(), withLabels.end(), charts[i]) != withLabels.end();
-            EXPECT_EQ(Differing(SurfaceOf(charts[i]), labelled[i]) > 0, hasLabels);
+            EXPECT_EQ(DifferingPixels(SurfaceOf(charts[i]), labelled[i]) > 0, hasLabels);
         }
     }
 
@@ -146,7 +133,7 @@ protected:
         const auto& charts = main->Charts();
         for (size_t i = 0; i < charts.size(); ++i) {
             SCOPED_TRACE(charts[i]->y());
-            EXPECT_EQ(Differing(SurfaceOf(charts[i]), labelled[i]), 0);
+            EXPECT_EQ(DifferingPixels(SurfaceOf(charts[i]), labelled[i]), 0);
         }
         const std::vector<TGraphXY*> withLabels = Labelled();
         for (size_t i = 0; i < shown.size(); ++i) {

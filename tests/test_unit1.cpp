@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <functional>
 
 namespace {
@@ -178,10 +179,12 @@ TEST_F(MainWindow, StartsWithItsDesignedState) {
 }
 
 TEST_F(MainWindow, FirstPaintDrawsNoDataLaneAndArmsTheLabelTimer) {
+    QSignalSpy fired(main->timer_SDAE, &QTimer::timeout);
     ShowMain();
     EXPECT_GE(main->FormPaintCount(), 1);
     EXPECT_TRUE(main->_donnees->Traces(0)->Points.empty());
-    EXPECT_TRUE(main->timer_SDAE->isActive());
+    // Armed, or already run out when showing the window took longer than its 100 ms.
+    EXPECT_TRUE(main->timer_SDAE->isActive() || fired.count() > 0);
 }
 
 // The window sets up its charts property after property; each composes its picture once,
@@ -253,14 +256,17 @@ TEST_F(MainWindow, ResizeAttemptsLeaveEveryWindowAtItsSize) {
     EXPECT_EQ(about->size(), QSize(231, 155));
     about->hide();
 
-    int w = 0;
-    int h = 0;
-    main->FormCanResize(w, h);
-    EXPECT_EQ(QSize(w, h), QSize(795, 730));
-    settings->FormCanResize(w, h);
-    EXPECT_EQ(QSize(w, h), QSize(192, 248));
-    about->FormCanResize(w, h);
-    EXPECT_EQ(QSize(w, h), QSize(247, 194));
+    // Each window answers a resize with its outer size: its client area and the frame.
+    const std::pair<QWidget*, std::function<bool(int&, int&)>> answers[] = {
+        {main.get(), [&](int& w, int& h) { return main->FormCanResize(w, h); }},
+        {settings.get(), [&](int& w, int& h) { return settings->FormCanResize(w, h); }},
+        {about.get(), [&](int& w, int& h) { return about->FormCanResize(w, h); }}};
+    for (const auto& [window, answer] : answers) {
+        int w = 0;
+        int h = 0;
+        EXPECT_TRUE(answer(w, h));
+        EXPECT_EQ(QSize(w, h), window->size() + QSize(16, 39));
+    }
 }
 
 TEST_F(MainWindow, StartAnimationTwiceEmptiesTheSignalTracesButNotTheLane) {

@@ -114,6 +114,22 @@ TEST_F(WorkshopTest, ARefusedTextStartsNothingAndMarksItsToken) {
         }
         EXPECT_TRUE(window->NotationField->hasFocus());
     }
+    // The lanes keep a picture of their whole width: a transaction too long for them is
+    // refused too.
+    QString longest = QStringLiteral("S 0x50 W A");
+    for (int i = 0; i < 31; ++i) {
+        longest += QStringLiteral(" 0x55 A");
+    }
+    ASSERT_TRUE(window->PlayText(longest + QStringLiteral(" P")));
+    window->StopRun();
+    EXPECT_FALSE(window->PlayText(longest + QStringLiteral(" 0x55 A P")));
+    EXPECT_EQ(window->MessageLabel->text(),
+              QStringLiteral("la transaction compte 33 octets (adresses comprises) : l'atelier "
+                             "en dessine 32 au plus."));
+    EXPECT_EQ(
+        bus::TransactionText(window->Transaction()),
+        bus::TransactionText(bus::ParseTransaction(longest.toStdString() + " P").Transaction));
+
     // A refused text leaves the run going on alone.
     ASSERT_TRUE(window->PlayText(RegisterRead));
     Ticks(30);

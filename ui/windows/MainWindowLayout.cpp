@@ -195,6 +195,8 @@ void TForm1::NameForScreenReaders() {
               QStringLiteral("Adresse de l'esclave à lire : ") + address);
 
     titre->setAccessibleDescription(QStringLiteral("Commande en cours"));
+    // The status line is read by its text, each phase as it is shown (see ShowLineState).
+    Label_etat_ligne->setAccessibleName(QStringLiteral("Etat de la ligne"));
     Label_etat_ligne->setAccessibleDescription(QStringLiteral("Phase de la transmission"));
     const std::pair<TGraphXY*, const char*> charts[] = {
         {_donnees, "Les bits de la trame, un par période d'horloge"},

@@ -2,10 +2,12 @@
 #include "ui/windows/Unit1.h"
 
 #include "common/Texts.h"
+#include "engine/CommandSequences.h"
 #include "ui/desktop/AppSetup.h"
 #include "ui/desktop/MessageBox.h"
 #include "ui/desktop/UncoverRepaint.h"
 #include "ui/output/DiagramPicture.h"
+#include "ui/windows/Accessibility.h"
 #include "ui/windows/BinaryFields.h"
 #include "ui/windows/BinaryText.h"
 #include "ui/windows/ChartHost.h"
@@ -21,17 +23,6 @@
 #include <QPixmap>
 #include <QShortcut>
 
-namespace {
-
-// Loads text's characters, first character first, into bits from entry first.
-void LoadField(std::array<std::int32_t, BusState::BitSlots>& bits, int first, const QString& text) {
-    for (int k = 0; k < text.size() && first + k < BusState::BitSlots; ++k) {
-        bits[first + k] = text[k] == QLatin1Char('1') ? 1 : 0;
-    }
-}
-
-} // namespace
-
 // What differs between the four data commands.
 struct TForm1::DataCommand {
     TMode Mode;
@@ -40,7 +31,7 @@ struct TForm1::DataCommand {
     QString ReplacingTitle; // empty when the title stays
     QString LaneName;
     int BitCount;
-    std::array<std::int32_t, BusState::BitSlots> Bits{};
+    commands::Bits Bits{};
 };
 
 TForm1::TForm1(QWidget* parent)
@@ -64,6 +55,7 @@ TForm1::TForm1(QWidget* parent)
     timer_SDAE->setInterval(100);
 
     SetTabOrder();
+    InstallAccessibleWidgets();
     NameForScreenReaders();
 
     fields_ = std::make_unique<BinaryFields>(State.PreviousEntryText);
@@ -251,6 +243,7 @@ void TForm1::SetDivisions(int n) {
 void TForm1::ShowLineState(const QString& text) {
     Label_etat_ligne->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label_etat_ligne->setText(text);
+    Label_etat_ligne->setAccessibleName(text);
     Label_etat_ligne->repaint();
     QCoreApplication::processEvents();
 }
@@ -352,15 +345,9 @@ void TForm1::envoyer_octetClick() {
         ShowMessage(QStringLiteral("La valeur de l'octet n'est pas valide !..."), this);
         return;
     }
-    DataCommand command{ModeByte,
-                        11,
-                        QStringLiteral("Envoyer un octet"),
-                        QStringLiteral("Transmission d'un octet"),
-                        QString::fromUtf8(Texts::LaneByte),
-                        9};
-    LoadField(command.Bits, 0, byte);
-    command.Bits[8] = 1;
-    RunDataCommand(command);
+    commands::Bits bits{};
+    commands::LoadBits(bits, 0, byte.toStdString());
+    RunCommand(ModeByte, commands::SequenceOf(ModeByte, bits));
 }
 
 void TForm1::Button4Click() {
@@ -372,37 +359,23 @@ void TForm1::Button4Click() {
         ShowMessage(QStringLiteral("La valeur de l'adresse n'est pas valide !..."), this);
         return;
     }
-    DataCommand command{ModeAddress,
-                        11,
-                        QStringLiteral("Envoyer une adresse"),
-                        QStringLiteral("Transmission d'une adresse"),
-                        QString::fromUtf8(Texts::LaneAddress),
-                        9};
-    LoadField(command.Bits, 0, address);
-    if (ecriture->isChecked()) {
-        command.Bits[7] = 0;
-    }
-    if (lecture->isChecked()) {
-        command.Bits[7] = 1;
-    }
-    command.Bits[8] = 1;
-    RunDataCommand(command);
+    commands::Bits bits{};
+    commands::LoadBits(bits, 0, address.toStdString());
+    bits[7] = lecture->isChecked() ? 1 : 0;
+    RunCommand(ModeAddress, commands::SequenceOf(ModeAddress, bits));
 }
 
 void TForm1::Button5Click() {
-    StartTwoFrameCommand(ModeWrite, QStringLiteral("Ecriture d'une donnée"), donnee_ecrite->text(),
-                         adresse_ecrite->text());
+    StartTwoFrameCommand(ModeWrite, donnee_ecrite->text(), adresse_ecrite->text());
 }
 
 void TForm1::Button6Click() {
-    StartTwoFrameCommand(ModeRead, QStringLiteral("Lecture d'une donnée"), donnee_a_lire->text(),
-                         adresse_a_lire->text());
+    StartTwoFrameCommand(ModeRead, donnee_a_lire->text(), adresse_a_lire->text());
 }
 
 // "Ecrire donnée" and "Lire donnée": the data field is checked first, then the address, and
 // each wrong one is reported before the command gives up.
-void TForm1::StartTwoFrameCommand(TMode mode, const QString& title, const QString& data,
-                                  const QString& address) {
+void TForm1::StartTwoFrameCommand(TMode mode, const QString& data, const QString& address) {
     if (commandRunning_) {
         return;
     }
@@ -417,13 +390,66 @@ void TForm1::StartTwoFrameCommand(TMode mode, const QString& title, const QStrin
     if (!dataValid || !addressValid) {
         return;
     }
-    DataCommand command{mode, 20, title, QString(), QString::fromUtf8(Texts::LaneAddressAndData),
-                        18};
-    LoadField(command.Bits, 0, address);
-    command.Bits[7] = mode == ModeRead ? 1 : 0;
-    command.Bits[8] = 1;
-    LoadField(command.Bits, 9, data);
-    command.Bits[17] = 1;
+    commands::Bits bits{};
+    commands::LoadBits(bits, 0, address.toStdString());
+    bits[7] = mode == ModeRead ? 1 : 0;
+    commands::LoadBits(bits, 9, data.toStdString());
+    RunCommand(mode, commands::SequenceOf(mode, bits));
+}
+
+// The titles, divisions and lane of each data command.
+TForm1::DataCommand TForm1::DataCommandOf(TMode mode) {
+    switch (mode) {
+    case ModeByte:
+        return {ModeByte,
+                11,
+                QStringLiteral("Envoyer un octet"),
+                QStringLiteral("Transmission d'un octet"),
+                QString::fromUtf8(Texts::LaneByte),
+                9};
+    case ModeAddress:
+        return {ModeAddress,
+                11,
+                QStringLiteral("Envoyer une adresse"),
+                QStringLiteral("Transmission d'une adresse"),
+                QString::fromUtf8(Texts::LaneAddress),
+                9};
+    case ModeWrite:
+        return {ModeWrite,
+                20,
+                QStringLiteral("Ecriture d'une donnée"),
+                QString(),
+                QString::fromUtf8(Texts::LaneAddressAndData),
+                18};
+    case ModeRead:
+    case ModeIdle:
+    case ModeStart:
+        break;
+    }
+    return {ModeRead,
+            20,
+            QStringLiteral("Lecture d'une donnée"),
+            QString(),
+            QString::fromUtf8(Texts::LaneAddressAndData),
+            18};
+}
+
+void TForm1::RunCommand(TMode mode, const bus::Sequence& sequence) {
+    if (mode == ModeIdle) {
+        Button1Click();
+        return;
+    }
+    if (mode == ModeStart) {
+        Button3Click();
+        return;
+    }
+    if (commandRunning_) {
+        return;
+    }
+    DataCommand command = DataCommandOf(mode);
+    // The window loads what the description says the master puts on SDA, slot by slot.
+    command.Bits = commands::BitsOf(sequence);
+    command.BitCount = commands::BitCountOf(sequence);
     RunDataCommand(command);
 }
 
@@ -492,7 +518,8 @@ void TForm1::pas_pasClick() {
 
 // --- Keys -----------------------------------------------------------------------------
 
-// Pause has keys of its own (the button takes no focus); the workshop is opened by Ctrl+T
+// Pause has keys of its own (the button takes no focus), so has the copy; the workshop is
+// opened by Ctrl+T
 // and from the diagram's context menu, once there is a workshop to open.
 void TForm1::InstallKeys() {
     pause->setToolTip(QStringLiteral("Pause ou reprise : touche Pause ou Ctrl+P"));
@@ -500,6 +527,13 @@ void TForm1::InstallKeys() {
          {QKeySequence(Qt::Key_Pause), QKeySequence(Qt::CTRL | Qt::Key_P)}) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &TForm1::ToggleRunPause);
     }
+    // Ctrl+C copies the diagram as the button does; an entry field keeps it for its bits.
+    Button8->setToolTip(QStringLiteral("Copie l'image des chronogrammes : Ctrl+C"));
+    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, [this] {
+        if (Button8->isEnabled()) {
+            Button8Click();
+        }
+    });
     workshopItem_ = new QAction(QStringLiteral("Atelier de trames…"), this);
     workshopItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     workshopItem_->setVisible(false);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "bus/Sequence.h"
 #include "engine/BusState.h"
 #include "engine/Chronogram.h"
 #include "graphxy/GraphXY.h"
@@ -86,11 +87,14 @@ public:
     void Button4Click();       // "Envoyer adresse"
     void Button5Click();       // "Ecrire donnée"
     void Button6Click();       // "Lire donnée"
-    void pauseMouseUp();       // "Pause"/"Continuer", also the Pause key and Ctrl+P
-    void pas_pasClick();       // "Pas à pas", the push button: one more step
-    void Button8Click();       // "Copie presse papiers"
-    void Timer_SCLTimer();     // the clock: one tick
-    void timer_SDAETimer();    // the ACK and R/W labels written again
+    // One of the six commands on the sequence that describes it, as its button runs it once
+    // its fields have been checked: the command line's way in, which types in no field.
+    void RunCommand(TMode mode, const bus::Sequence& sequence);
+    void pauseMouseUp();    // "Pause"/"Continuer", also the Pause key and Ctrl+P
+    void pas_pasClick();    // "Pas à pas", the push button: one more step
+    void Button8Click();    // "Copie presse papiers"
+    void Timer_SCLTimer();  // the clock: one tick
+    void timer_SDAETimer(); // the ACK and R/W labels written again
 
     // Handlers of the six binary entry fields: a change stands only while the text is binary
     // and short enough; a key press notes the text before it.
@@ -205,8 +209,8 @@ private:
     void ShowWorkshopItem();
     void RestartPauseButton();
     void ClearAndRepaintCharts();
-    void StartTwoFrameCommand(TMode mode, const QString& title, const QString& data,
-                              const QString& address);
+    void StartTwoFrameCommand(TMode mode, const QString& data, const QString& address);
+    static DataCommand DataCommandOf(TMode mode);
     void RunDataCommand(const DataCommand& command);
     void ToggleRunPause();
     void GiveFocusBackAfterRun();

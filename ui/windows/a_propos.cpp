@@ -2,6 +2,7 @@
 #include "ui/windows/a_propos.h"
 
 #include "ui/desktop/AppSetup.h"
+#include "ui/windows/Accessibility.h"
 #include "ui/windows/WindowFrame.h"
 
 TAboutBox::TAboutBox(QWidget* parent)
@@ -14,6 +15,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     FormCanResize(width, height);
     setFixedSize(ClientWidth(width), ClientHeight(height));
 
+    InstallAccessibleWidgets();
     SecretPanel1 = new ScrollingPanel(this);
     SecretPanel1->setGeometry(rect()); // fills the client area
     SecretPanel1->SetColor(QColor(0xFF, 0xFF, 0xE1));

@@ -64,6 +64,14 @@ TForm2::TForm2(DisplayOptions* options, QWidget* parent)
     if (options_ != nullptr) {
         ShowOptions(*options_);
     }
+    // Read by a screen reader as they are captioned (the group without its padding).
+    GroupBox1->setAccessibleName(GroupBox1->title().trimmed());
+    Label2->setBuddy(ComboBox1);
+    ComboBox1->setAccessibleName(QStringLiteral("Epaisseur traces"));
+    ComboBox1->setAccessibleDescription(QStringLiteral("En pixels, de 1 à 4"));
+    Label1->setBuddy(TrackBar1);
+    TrackBar1->setAccessibleName(QStringLiteral("Vitesse"));
+    TrackBar1->setAccessibleDescription(QStringLiteral("De l'animation des chronogrammes"));
 
     setTabOrder(affichage_donnees, affichage_SDAM);
     setTabOrder(affichage_SDAM, affichage_SDAE);

@@ -28,20 +28,25 @@ void TimeRuler::SetScale(int firstX, int pixelsPerPeriod, int periods, long peri
     update();
 }
 
-QString TimeRuler::Microseconds(long ns) const {
-    // As many decimals as a period needs: 10 µs, 2,5 µs, 1 µs.
-    int decimals = 0;
-    for (long unit = 1000; periodNs_ % unit != 0 && decimals < 3; unit /= 10) {
-        ++decimals;
+QString TimeRuler::Microseconds(long ns) {
+    // To the nanosecond, without the zeros after the last significant decimal: 10, 2,5.
+    QString text = QString::number(static_cast<double>(ns) / 1000.0, 'f', 3);
+    while (text.endsWith(QLatin1Char('0'))) {
+        text.chop(1);
     }
-    return QString::number(static_cast<double>(ns) / 1000.0, 'f', decimals)
-        .replace(QLatin1Char('.'), QLatin1Char(','));
+    if (text.endsWith(QLatin1Char('.'))) {
+        text.chop(1);
+    }
+    return text.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 int TimeRuler::LabelEvery() const {
     const QFontMetrics metrics(font());
-    const int widest =
-        metrics.horizontalAdvance(Microseconds(periods_ * periodNs_) + QStringLiteral(" µs"));
+    int widest = 0;
+    for (int k = 0; k <= periods_; ++k) {
+        widest = std::max(
+            widest, metrics.horizontalAdvance(Microseconds(k * periodNs_) + QStringLiteral(" µs")));
+    }
     for (int every : {1, 2, 5, 10, 20, 50}) {
         if (every * pixelsPerPeriod_ >= widest + TextGap) {
             return every;

@@ -12,8 +12,8 @@ public:
     // The first tick's x, the pixels between two ticks, how many periods and how long one
     // lasts (ns).
     void SetScale(int firstX, int pixelsPerPeriod, int periods, long periodNs);
-    // "12,5": a time in microseconds with the decimals the period needs.
-    QString Microseconds(long ns) const;
+    // "12,5": a time in microseconds, in French.
+    static QString Microseconds(long ns);
     // Every how many ticks a time is written, so that no two texts touch.
     int LabelEvery() const;
 

@@ -33,6 +33,18 @@
 namespace {
 
 constexpr int PhaseListWidth = 230;
+// The lanes grow with the transaction (a clock period is always as wide) and each chart
+// keeps a picture of its whole width: beyond this many bytes (addresses included) they
+// would take hundreds of megabytes and seconds to draw or save.
+constexpr int MaxBytes = 32;
+
+int BytesOf(const bus::Sequence& transaction) {
+    int bytes = 0;
+    for (const bus::Element& e : transaction.Elements) {
+        bytes += e.Kind == bus::ElementKind::Address || e.Kind == bus::ElementKind::Byte;
+    }
+    return bytes;
+}
 constexpr int NarrationHeight = 36;
 
 // The whole transaction played last, whatever has been drawn of it: worked out again only
@@ -238,6 +250,9 @@ void TransactionWorkshop::BuildLayout() {
 void TransactionWorkshop::ConnectHandlers() {
     connect(NotationField, &QLineEdit::returnPressed, this, [this] { Play(); });
     connect(PlayButton, &QPushButton::clicked, this, [this] { Play(); });
+    // An example edited is no longer that example.
+    connect(NotationField, &QLineEdit::textEdited, this,
+            [this] { ExamplesBox->setCurrentIndex(-1); });
     connect(ExamplesBox, QOverload<int>::of(&QComboBox::activated), this,
             &TransactionWorkshop::PickExample);
     connect(BusSpeedBox, QOverload<int>::of(&QComboBox::activated), this, [this] { Replay(); });
@@ -321,13 +336,25 @@ bool TransactionWorkshop::Play() {
                   IndexOfOffset(text, error.Offset + error.Length) - from);
         return false;
     }
-    Run->Stop();
+    if (BytesOf(parsed.Transaction) > MaxBytes) {
+        ShowError(QStringLiteral("la transaction compte %1 octets (adresses comprises) : "
+                                 "l'atelier en dessine %2 au plus.")
+                      .arg(BytesOf(parsed.Transaction))
+                      .arg(MaxBytes),
+                  NotationField->text().size(), 0);
+        return false;
+    }
     transaction_ = parsed.Transaction;
-    transactionSpeed_ = BusSpeed();
     hasTransaction_ = true;
-    ++generation_;
     ShowMessage(QString());
+    StartRun();
+    return true;
+}
 
+void TransactionWorkshop::StartRun() {
+    Run->Stop();
+    transactionSpeed_ = BusSpeed();
+    ++generation_;
     Lanes->SetTimeline(bus::Play(transaction_, transactionSpeed_));
     LanesArea->horizontalScrollBar()->setValue(0);
     TitleBand->setText(TitleOf(transaction_, transactionSpeed_));
@@ -340,7 +367,6 @@ bool TransactionWorkshop::Play() {
     saveMenu_->SetAvailable(true, true);
     Run->Start();
     UpdateButtons();
-    return true;
 }
 
 // Another bus speed changes the times of the transaction shown: drawn again at once, or
@@ -350,8 +376,7 @@ void TransactionWorkshop::Replay() {
         return;
     }
     if (Run->Running()) {
-        NotationField->setText(QString::fromStdString(bus::TransactionText(transaction_)));
-        Play();
+        StartRun();
         return;
     }
     transactionSpeed_ = BusSpeed();

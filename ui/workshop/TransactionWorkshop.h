@@ -80,6 +80,8 @@ private:
     void ConnectHandlers();
     void ShowError(const QString& text, int from, int length);
     void ShowMessage(const QString& text);
+    // Plays the transaction read last at the bus speed chosen now.
+    void StartRun();
     void Replay();
     void FollowDrawing(long sample);
     void SlotEntered(int slot);

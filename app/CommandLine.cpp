@@ -457,6 +457,10 @@ int RunCommandLine(const ParsedCommandLine& parsed, int argc, char** argv) {
         // A window: main() opens it.
         return ExitBadArguments;
     }
+    if (parsed.Request.Transaction && !IsPicture(parsed.Request.Format)) {
+        // A transaction's signals need no window system at all.
+        return RunSignalsExport(parsed.Request);
+    }
     // The export draws on Qt's offscreen platform unless another one is chosen, at the
     // scale --scale asks for whatever the desktop's own scaling: a file's picture does not
     // depend on the screen it was made beside.

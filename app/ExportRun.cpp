@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ExportRun.h"
 
+#include "bus/Timeline.h"
 #include "engine/CommandSequences.h"
+#include "export/SequenceSignals.h"
 #include "ui/desktop/AppSetup.h"
 #include "ui/desktop/MessageBox.h"
 #include "ui/output/DiagramFiles.h"
@@ -10,6 +12,7 @@
 #include "ui/windows/Unit1.h"
 #include "ui/windows/affichage.h"
 #include "ui/workshop/TransactionDiagram.h"
+#include "ui/workshop/WorkshopTexts.h"
 
 #include <QApplication>
 #include <cerrno>
@@ -80,7 +83,31 @@ int Write(const DiagramSource& diagram, const ExportRequest& request) {
     return ExitSuccess;
 }
 
+// A transaction's signals and words as its diagram gives them, with nothing to draw.
+class TransactionSignals : public DiagramSource {
+public:
+    TransactionSignals(const bus::Sequence& transaction, bus::Speed speed)
+        : transaction_(transaction), speed_(speed) {}
+    QSize Size() const override { return {}; }
+    void Paint(QPainter&, double, bool) const override {}
+    QImage Picture() const override { return {}; }
+    BusSignals Signals() const override {
+        return SignalsOf(bus::Play(transaction_, speed_), DataLaneName().toStdString());
+    }
+    SequenceDescription Description() const override {
+        return DescribeTransaction(transaction_, speed_);
+    }
+
+private:
+    bus::Sequence transaction_;
+    bus::Speed speed_;
+};
+
 } // namespace
+
+int RunSignalsExport(const ExportRequest& request) {
+    return Write(TransactionSignals(*request.Transaction, request.Speed), request);
+}
 
 int RunExport(const ExportRequest& request) {
     PrepareApplication(*qApp);

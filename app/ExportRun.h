@@ -9,3 +9,7 @@
 // signals, at its speed. Errors, the window's own messages among them, go to standard
 // error. Needs a QApplication; returns the exit status.
 int RunExport(const ExportRequest& request);
+
+// Writes the signals of the request's transaction (VCD or WaveJSON), the same as its
+// diagram's, without any window system nor QApplication; returns the exit status.
+int RunSignalsExport(const ExportRequest& request);

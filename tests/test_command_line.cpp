@@ -10,6 +10,9 @@
 #include "support/CommandRig.h"
 #include "support/OutsideTools.h"
 #include "support/RunDriver.h"
+#include "ui/output/DiagramFiles.h"
+#include "ui/output/DiagramSource.h"
+#include "ui/workshop/TransactionDiagram.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -321,6 +324,11 @@ TEST_F(CommandLine, ExportsEachFormatOfATransaction) {
         lanes.append(lane.toObject().value("name").toString());
     }
     EXPECT_TRUE(lanes.contains("SCL Esclave")) << lanes.join(", ").toStdString();
+    // Written without a window, the signals are those the workshop's diagram saves.
+    const std::unique_ptr<DiagramSource> diagram =
+        TransactionDiagramOf(parsed.Transaction, bus::Speed::Fast);
+    EXPECT_EQ(Contents(File("t.json")), DiagramFileContents(*diagram, DiagramFormat::WaveJson));
+    EXPECT_EQ(Contents(File("t.vcd")), DiagramFileContents(*diagram, DiagramFormat::Vcd));
 
     for (const char* format : {"vcd", "json", "svg"}) {
         const Outcome out =

@@ -25,6 +25,8 @@ constexpr int DataChartHeight = 97;
 constexpr int LineChartHeight = 73;
 constexpr int RulerHeight = 22;
 constexpr int TraceWidth = 3;
+// Before the first transaction: empty lanes as wide as a short one, whole names, no times.
+constexpr int EmptyPeriods = 13;
 
 // Where the slot labels sit in the data lane: the name above the value, both between the
 // lane's high and low lines.
@@ -164,8 +166,11 @@ void TransactionLanes::SetTimeline(const bus::Timeline& timeline) {
 }
 
 void TransactionLanes::Layout() {
+    const bool empty = samples_ == 0;
     const int periods =
-        std::max(1, static_cast<int>(std::ceil(static_cast<double>(samples_) / SamplesPerBit)));
+        empty ? EmptyPeriods
+              : std::max(
+                    1, static_cast<int>(std::ceil(static_cast<double>(samples_) / SamplesPerBit)));
     const int width = 2 * Margin + periods * PixelsPerBit;
     int y = 0;
     for (int lane = 0; lane < LaneCount; ++lane) {
@@ -181,6 +186,7 @@ void TransactionLanes::Layout() {
         charts_[lane]->SetNbXDiv(periods);
         y += LabelHeight - 1 + height - 1;
     }
+    ruler_->setVisible(!empty);
     ruler_->setGeometry(0, y + 1, width, RulerHeight);
     ruler_->SetScale(Margin, PixelsPerBit, periods, timeline_.Timing.Period());
     setFixedSize(width, y + 1 + RulerHeight);

@@ -307,8 +307,8 @@ TEST_F(DiagramExportTest, SignalsAreThoseOfTheLastRun) {
     ASSERT_EQ(written.size(), 6);
     EXPECT_TRUE(written[0].contains("1010000")) << written[0].toStdString();
     EXPECT_TRUE(written[0].contains("11001010")) << written[0].toStdString();
-    EXPECT_TRUE(written[1].startsWith("Adresse et données A6=1 A5=0 A4=1 A3=0 A2=0 A1=0 A0=0 "
-                                      "RW=0 ACK D7=1 D6=1 D5=0 D4=0 D3=1 D2=0 D1=1 D0=0 ACK"))
+    EXPECT_TRUE(written[1].startsWith("Adresse et données S A6=1 A5=0 A4=1 A3=0 A2=0 A1=0 A0=0 "
+                                      "RW=0 ACK D7=1 D6=1 D5=0 D4=0 D3=1 D2=0 D1=1 D0=0 ACK P"))
         << written[1].toStdString();
     EXPECT_EQ(written.mid(2), (QStringList{"SCL", "SDA Maitre", "SDA Esclave", "SDA Résultant"}));
     EXPECT_EQ(lanes("signaux.png.json"), written);
@@ -320,7 +320,7 @@ TEST_F(DiagramExportTest, SignalsAreThoseOfTheLastRun) {
     const QStringList byte = lanes("octet.json");
     ASSERT_GE(byte.size(), 2);
     EXPECT_TRUE(byte[0].contains("10110001")) << byte[0].toStdString();
-    EXPECT_TRUE(byte[1].startsWith("Données D7=1 D6=0 D5=1 D4=1")) << byte[1].toStdString();
+    EXPECT_TRUE(byte[1].startsWith("Données S D7=1 D6=0 D5=1 D4=1")) << byte[1].toStdString();
 }
 
 TEST_F(DiagramExportTest, AFailedSaveSaysWhichFileAndWhyAndChangesNothing) {

@@ -212,6 +212,12 @@ TEST_F(CommandLine, EachRefusalHasItsStatusItsMessageAndLeavesNoFile) {
         {{"--export", "@t.vcd", "--transaction", "S 0x50 W P", "--scale", "2"},
          2,
          {"--scale ne s'applique qu'aux images"}},
+        // A picture of a transaction grows with it: beyond 32 bytes it is refused, not its
+        // signals.
+        {{"--export", png, "--transaction", "S 0x50 W" + QString(" 0x11").repeated(32) + " P"},
+         2,
+         {"la transaction compte 33 octets (adresses comprises) : une image en montre 32 au "
+          "plus"}},
         {{"--atelier", "--export", png}, 2, {"--atelier ne va qu'avec --transaction et --speed"}},
         {{"--atelier", "--transaction", "S 0x50 W"}, 2, {"fin du texte : "}},
         {{"--atelier", "--speed", "lent"}, 2, {"--speed attend standard, fast ou fast-plus"}},

@@ -59,3 +59,11 @@ std::unique_ptr<DiagramSource> TransactionDiagramOf(const bus::Sequence& transac
                                                     bus::Speed speed) {
     return std::make_unique<TransactionDiagram>(transaction, speed);
 }
+
+int BytesOf(const bus::Sequence& transaction) {
+    int bytes = 0;
+    for (const bus::Element& e : transaction.Elements) {
+        bytes += e.Kind == bus::ElementKind::Address || e.Kind == bus::ElementKind::Byte;
+    }
+    return bytes;
+}

@@ -33,18 +33,6 @@
 namespace {
 
 constexpr int PhaseListWidth = 230;
-// The lanes grow with the transaction (a clock period is always as wide) and each chart
-// keeps a picture of its whole width: beyond this many bytes (addresses included) they
-// would take hundreds of megabytes and seconds to draw or save.
-constexpr int MaxBytes = 32;
-
-int BytesOf(const bus::Sequence& transaction) {
-    int bytes = 0;
-    for (const bus::Element& e : transaction.Elements) {
-        bytes += e.Kind == bus::ElementKind::Address || e.Kind == bus::ElementKind::Byte;
-    }
-    return bytes;
-}
 constexpr int NarrationHeight = 36;
 
 // The whole transaction played last, whatever has been drawn of it: worked out again only
@@ -336,11 +324,11 @@ bool TransactionWorkshop::Play() {
                   IndexOfOffset(text, error.Offset + error.Length) - from);
         return false;
     }
-    if (BytesOf(parsed.Transaction) > MaxBytes) {
+    if (BytesOf(parsed.Transaction) > MaxDrawnBytes) {
         ShowError(QStringLiteral("la transaction compte %1 octets (adresses comprises) : "
                                  "l'atelier en dessine %2 au plus.")
                       .arg(BytesOf(parsed.Transaction))
-                      .arg(MaxBytes),
+                      .arg(MaxDrawnBytes),
                   NotationField->text().size(), 0);
         return false;
     }

@@ -6,7 +6,7 @@
 namespace bus {
 
 std::string Hex(int value) {
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "0x%02X", value & 0xFF);
     return text;
 }

@@ -51,7 +51,7 @@ inline std::vector<Edge> Edges(const Line& scl, const Line& sda) {
 }
 
 inline std::string HexOf(int value) {
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "0x%02X", value);
     return text;
 }

@@ -24,7 +24,7 @@ inline std::string Number(std::mt19937& rng, int value, int digits) {
     if (std::uniform_int_distribution<int>(0, 1)(rng) == 0) {
         return Binary(value, digits);
     }
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "0x%02X", value);
     return text;
 }

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/output/DiagramPicture.h"
 
+#include "graphxy/GraphXY.h"
 #include "ui/output/DiagramSource.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QTransform>
+#include <QWidget>
 
 QImage DiagramImage(const DiagramSource& source, int scale) {
     scale = std::max(scale, 1);
@@ -37,4 +40,24 @@ void CopyDiagram(const DiagramSource& source) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setImage(picture);
+}
+
+void PaintControl(QPainter& painter, QWidget& control, QPoint at, double scale, bool snap) {
+    if (auto* chart = qobject_cast<TGraphXY*>(&control)) {
+        painter.save();
+        if (snap) {
+            // The chart places its edges on the device's pixels: it draws in them.
+            QTransform device = painter.worldTransform();
+            device.translate(at.x(), at.y());
+            device.scale(1.0 / scale, 1.0 / scale);
+            painter.setWorldTransform(device);
+        } else {
+            painter.translate(at);
+        }
+        chart->PaintOn(painter, scale, snap);
+        painter.restore();
+        return;
+    }
+    control.render(&painter, at, QRegion(QRect(QPoint(0, 0), control.size())),
+                   QWidget::DrawWindowBackground | QWidget::DrawChildren);
 }

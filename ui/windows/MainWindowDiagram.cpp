@@ -3,6 +3,7 @@
 
 #include "export/RunSignals.h"
 #include "ui/output/DiagramExport.h"
+#include "ui/output/DiagramPicture.h"
 #include "ui/windows/Unit1.h"
 
 #include <QEvent>
@@ -65,25 +66,9 @@ QSize MainWindowDiagram::Size() const {
 }
 
 void MainWindowDiagram::Paint(QPainter& painter, double scale, bool snap) const {
+    // Lane captions, title and status line: Qt draws them at the painter's resolution.
     ForEachControl(window_, [&](QWidget* control, QPoint at) {
-        if (auto* chart = qobject_cast<TGraphXY*>(control)) {
-            painter.save();
-            if (snap) {
-                // The chart places its edges on the device's pixels: it draws in them.
-                QTransform device = painter.worldTransform();
-                device.translate(at.x(), at.y());
-                device.scale(1.0 / scale, 1.0 / scale);
-                painter.setWorldTransform(device);
-            } else {
-                painter.translate(at);
-            }
-            chart->PaintOn(painter, scale, snap);
-            painter.restore();
-            return;
-        }
-        // Lane captions, title and status line: Qt draws them at the painter's resolution.
-        control->render(&painter, at, QRegion(QRect(QPoint(0, 0), control->size())),
-                        QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        PaintControl(painter, *control, at, scale, snap);
     });
 }
 

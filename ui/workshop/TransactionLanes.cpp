@@ -4,6 +4,7 @@
 #include "common/Texts.h"
 #include "graphxy/GraphXY.h"
 #include "ui/desktop/AppSetup.h"
+#include "ui/output/DiagramPicture.h"
 #include "ui/workshop/TimeRuler.h"
 
 #include <QLabel>
@@ -292,23 +293,6 @@ void TransactionLanes::PaintOn(QPainter& painter, double scale, bool snap) {
         if (control == nullptr || control->isHidden()) {
             continue;
         }
-        const QPoint at = control->pos();
-        if (auto* chart = qobject_cast<TGraphXY*>(control)) {
-            painter.save();
-            if (snap) {
-                // The chart places its edges on the device's pixels: it draws in them.
-                QTransform device = painter.worldTransform();
-                device.translate(at.x(), at.y());
-                device.scale(1.0 / scale, 1.0 / scale);
-                painter.setWorldTransform(device);
-            } else {
-                painter.translate(at);
-            }
-            chart->PaintOn(painter, scale, snap);
-            painter.restore();
-            continue;
-        }
-        control->render(&painter, at, QRegion(QRect(QPoint(0, 0), control->size())),
-                        QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        PaintControl(painter, *control, control->pos(), scale, snap);
     }
 }

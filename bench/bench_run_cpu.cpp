@@ -4,6 +4,7 @@
 // window of the same size that repaints a 3 x 93 strip in each of four panels every 10 ms for
 // as many ticks: the least a program that shows four growing waveforms can cost.
 // Usage: bench_run_cpu [trameline|strips] [runs]. Prints the CPU milliseconds of each run.
+#include "bench/ProcessTime.h"
 #include "ui/desktop/AppSetup.h"
 #include "ui/windows/Unit1.h"
 #include "ui/windows/a_propos.h"
@@ -11,21 +12,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QPainter>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
-#include <sys/resource.h>
 
 namespace {
 
-double CpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
+using bench::CpuMs;
+using bench::RunUntil;
 
 constexpr int Ticks = 781;
 
@@ -62,22 +57,6 @@ private:
     QTimer timer_;
     int tick_ = 0;
 };
-
-// Runs the event loop, asleep between events, until done() holds (looked at every 20 ms,
-// which costs the same to both programs).
-template <typename Pred> void RunUntil(Pred done) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) {
-            loop.quit();
-        }
-    });
-    poll.start(20);
-    if (!done()) {
-        loop.exec();
-    }
-}
 
 } // namespace
 

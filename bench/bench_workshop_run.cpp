@@ -8,6 +8,7 @@
 //   open     from OpenWorkshop() in a running program (as Ctrl+T) to the window's first
 //            paint, the first time and again after it was closed.
 // Usage: bench_workshop_run [workshop|main] [runs]. Prints milliseconds.
+#include "bench/ProcessTime.h"
 #include "bus/Timeline.h"
 #include "ui/desktop/AppSetup.h"
 #include "ui/windows/Unit1.h"
@@ -23,35 +24,14 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
-#include <sys/resource.h>
 
 namespace {
 
-double CpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
+using bench::CpuMs;
+using bench::RunUntil;
 
 constexpr int Samples = 781;
 const char* const RegisterRead = "S 1010000 W A 00010000 A Sr 1010000 R A 0xCA N P";
-
-// Runs the event loop, asleep between events, until done() holds (looked at every 20 ms,
-// which costs the same to both windows).
-template <typename Pred> void RunUntil(Pred done) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) {
-            loop.quit();
-        }
-    });
-    poll.start(20);
-    if (!done()) {
-        loop.exec();
-    }
-}
 
 void Settle(int ms) {
     QElapsedTimer settle;

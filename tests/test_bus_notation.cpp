@@ -294,6 +294,44 @@ TEST(Notation, RefusesWithTheTokenItsPlaceAndWhatWasExpected) {
     }
 }
 
+std::string Repeated(const std::string& text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
+// A refused token may be anything pasted: its quote is short, and a control character
+// reaches no terminal.
+TEST(Notation, QuotesARefusedTokenShortAndHarmless) {
+    struct Case {
+        std::string Token;
+        std::string Quoted;
+    } const cases[] = {
+        {"0x1G", "0x1G"},
+        {"çé", "çé"},
+        {std::string(40, 'z'), std::string(32, 'z') + "…"},
+        {Repeated("é", 40), Repeated("é", 32) + "…"},
+        {"a\x1B[31mb", "a\\x1B[31mb"},
+        {"a\x1B[31mb\x7F", "a\\x1B[31mb\\x7F"},
+        {"\xC2\x85", "\\u0085"},
+        {"\x85", "\\x85"},
+        {"\xE9t\xE9", "\\xE9t\\xE9"}, // Latin-1, not UTF-8
+        {"\xC0\x9B", "\\xC0\\x9B"},   // an overlong sequence
+        {"a\\b", "a\\\\b"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QuotedToken(c.Token), c.Quoted);
+        const ParsedTransaction parsed = ParseTransaction("S 0x50 W " + c.Token + " P");
+        ASSERT_FALSE(parsed.Valid);
+        EXPECT_NE(parsed.Error.Message().find("« " + c.Quoted + " »"), std::string::npos);
+        EXPECT_EQ(parsed.Error.Text, c.Token); // the field still selects the token as typed
+    }
+    const ParsedTransaction huge = ParseTransaction("S 0x50 W " + std::string(130000, '1') + " P");
+    EXPECT_LT(huge.Error.Message().size(), 200u);
+}
+
 TEST(Notation, MarksTheWrongTokenWhereItStands) {
     const std::string text = "S 0x50 W  0x1G P";
     const ParsedTransaction parsed = ParseTransaction(text);

@@ -74,10 +74,12 @@ TEST_F(WorkshopTest, EachExamplePutsItsTextInTheFieldAndPlaysIt) {
         const bus::Sequence expected = bus::ParseTransaction(examples[i].Text).Transaction;
         EXPECT_EQ(bus::TransactionText(window->Transaction()), bus::TransactionText(expected));
         EXPECT_EQ(window->PhaseList->count(), static_cast<int>(expected.Elements.size()));
-        // Only a stretching transaction shows the slave's side of SCL.
+        // Only a stretching transaction shows SCL as each side drives it.
         const bool stretches = examples[i].Text.find('~') != std::string::npos;
-        EXPECT_EQ(window->Lanes->Shows(TransactionLanes::SclSlave), stretches);
-        EXPECT_EQ(window->Lanes->Chart(TransactionLanes::SclSlave)->isVisible(), stretches);
+        for (const auto lane : {TransactionLanes::SclMaster, TransactionLanes::SclSlave}) {
+            EXPECT_EQ(window->Lanes->Shows(lane), stretches);
+            EXPECT_EQ(window->Lanes->Chart(lane)->isVisible(), stretches);
+        }
     }
     TickWhileRunning();
     EXPECT_FALSE(window->Run->Running());
@@ -136,6 +138,31 @@ TEST_F(WorkshopTest, ARefusedTextStartsNothingAndMarksItsToken) {
     ASSERT_FALSE(window->PlayText(QStringLiteral("S 0x50 Q P")));
     EXPECT_TRUE(window->Run->Running());
     EXPECT_EQ(Drawn(), 30);
+}
+
+TEST_F(WorkshopTest, AStretchedClockShowsTheMasterLettingGoWhileTheSlaveHolds) {
+    ASSERT_TRUE(window->PlayText(QStringLiteral("S 0x40 R A ~3 0x5A N P")));
+    window->Lanes->DrawWhole();
+    const bus::Timeline& t = window->Lanes->Timeline();
+    int stretch = 0;
+    while (t.Slots[stretch].Kind != bus::SlotKind::Stretch) {
+        ++stretch;
+    }
+    // Halfway through the stretch: the master has let SCL go, the slave holds it low.
+    const double middle = (t.Times[stretch].Begin + t.Times[stretch].End) / 2.0 *
+                          TransactionLanes::SamplesPerBit / t.Timing.Period();
+    const auto levelAt = [this, middle](TransactionLanes::Lane lane) {
+        double level = -1;
+        for (const TTracePoint& p : window->Lanes->Chart(lane)->Traces(0)->Points) {
+            if (p.X <= middle) {
+                level = p.Y;
+            }
+        }
+        return level;
+    };
+    EXPECT_GT(levelAt(TransactionLanes::SclMaster), 0);
+    EXPECT_EQ(levelAt(TransactionLanes::SclSlave), 0);
+    EXPECT_EQ(levelAt(TransactionLanes::Scl), 0);
 }
 
 TEST_F(WorkshopTest, StepsStopAtTheEndOfTheNextSlotAndOfThePhase) {

@@ -38,6 +38,8 @@ namespace {
 
 constexpr int PhaseListWidth = 230;
 constexpr int NarrationHeight = 36;
+// Pixels kept beside a text that a band elides or wraps, so that it never touches its edges.
+constexpr int TextSlack = 8;
 // The size the window was laid out for: the lanes of a stretched transaction without a
 // vertical scroll bar. A smaller screen gets less, the lanes scrolling.
 constexpr QSize DesignedSize(1100, 880);
@@ -156,7 +158,8 @@ void TransactionWorkshop::BuildControls() {
     AnimationSpeed->setMinimumWidth(140);
     AnimationSpeed->setAccessibleName(QStringLiteral("Vitesse de l'animation"));
     AnimationSpeed->setToolTip(QStringLiteral(
-        "Vitesse de l'animation : au-delà du milieu, plusieurs échantillons à chaque pas"));
+        "Vitesse de l'animation : à droite du milieu, plus vite encore, plusieurs échantillons "
+        "à chaque pas"));
 
     TitleBand = new QLabel(QStringLiteral("Atelier de trames"), this);
     StyleTitleBand(*TitleBand);
@@ -363,10 +366,10 @@ void TransactionWorkshop::SetTitle(const QString& text) {
 }
 
 void TransactionWorkshop::FitTexts() {
-    const int width = TitleBand->contentsRect().width() - 8;
+    const int width = TitleBand->contentsRect().width() - TextSlack;
     TitleBand->setText(TitleBand->fontMetrics().elidedText(title_, Qt::ElideMiddle, width));
     // The narration keeps one height through a run, the one its longest sentence needs.
-    const int lineWidth = StatusLine->contentsRect().width() - 8;
+    const int lineWidth = StatusLine->contentsRect().width() - TextSlack;
     int height = NarrationHeight;
     if (hasTransaction_ && lineWidth > 0) {
         for (int element = 0; element < static_cast<int>(transaction_.Elements.size()); ++element) {
@@ -376,7 +379,7 @@ void TransactionWorkshop::FitTexts() {
                                               .boundingRect(QRect(0, 0, lineWidth, 10000),
                                                             Qt::TextWordWrap, sentence)
                                               .height() +
-                                          4);
+                                          TextSlack / 2);
         }
     }
     if (StatusLine->maximumHeight() != height) {

@@ -199,7 +199,9 @@ public:
                 while (expect_ == Expect::AckOrNext) {
                     Acknowledge(!(pendingRead_ && last) && !NobodyAcknowledges());
                 }
-                impliedAckBeforeStretch_ = IsStretch(u);
+                if (IsStretch(u)) {
+                    stretchAfterLeftOutAck_ = index_;
+                }
             }
             if (std::optional<ParsedTransaction> refused = Take(u)) {
                 return *refused;
@@ -332,7 +334,7 @@ private:
             AddCondition(u);
             return std::nullopt;
         }
-        if ((u == "A" || u == "N") && impliedAckBeforeStretch_) {
+        if ((u == "A" || u == "N") && stretchAfterLeftOutAck_ == index_ - 1) {
             // "~3 A": the acknowledge was taken as left out before the stretch.
             return FailAt(index_ - 1, "l'étirement d'horloge vient après l'acquittement : « A " +
                                           tokens_[index_ - 1].Text + " », pas « " +
@@ -354,7 +356,6 @@ private:
             Add(Stretch(periods));
             return std::nullopt;
         }
-        impliedAckBeforeStretch_ = false;
         if (IsDecimal(u)) {
             return Fail(DecimalReason(u, false));
         }
@@ -467,8 +468,9 @@ private:
     // The 10-bit address whose two bytes were sent since the START, with no other address
     // since: the one that a read's first byte alone addresses again.
     int tenBitAddressed_ = -1;
-    // "~3" came where an acknowledge was expected, and the acknowledge was left out.
-    bool impliedAckBeforeStretch_ = false;
+    // The token of the latest "~3" that came where an acknowledge was expected, the
+    // acknowledge being left out.
+    int stretchAfterLeftOutAck_ = -1;
     Sequence sequence_;
 };
 

@@ -245,6 +245,9 @@ TEST(Notation, RefusesWithTheTokenItsPlaceAndWhatWasExpected) {
         {"S 0x50 R 0x10 ~3 N 0x11 N P",
          "jeton 5 (colonne 15) « ~3 » : l'étirement d'horloge vient après l'acquittement : "
          "« A ~3 », pas « ~3 N »"},
+        {"S 0x50 W ~3 Sr 0x50 W A ~2 A P",
+         "jeton 10 (colonne 28) « A » : jeton mal placé : un octet (8 chiffres binaires ou de "
+         "0x00 à 0xFF), ~k, Sr ou P est attendu"},
         {"S ~3 0x50 W P", "jeton 2 (colonne 3) « ~3 » : un étirement d'horloge ~k suit un "
                           "acquittement A, pas S ni Sr"},
         // A 10-bit address is read once written whole, just before.

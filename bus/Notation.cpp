@@ -388,7 +388,7 @@ private:
         pendingAck_ = false;
         expect_ = acknowledged ? Expect::Data : Expect::AfterNack;
         // A write's first byte of a 10-bit address acknowledged: its second byte follows.
-        const Element& answered = sequence_.Elements[sequence_.Elements.size() - 2];
+        const Element answered = sequence_.Elements[sequence_.Elements.size() - 2];
         if (acknowledged && answered.Kind == ElementKind::TenBitAddress && !answered.Read) {
             Add(TenBitAddressLow(answered.Value));
             tenBitAddressed_ = answered.Value;

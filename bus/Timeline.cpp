@@ -2,53 +2,19 @@
 #include "bus/Timeline.h"
 
 #include <algorithm>
-#include <set>
 
 namespace bus {
-
-bool LowAt(const Wire& wire, long t) {
-    bool low = false;
-    for (const Change& c : wire) {
-        if (c.Time > t) {
-            break;
-        }
-        low = c.Low;
-    }
-    return low;
-}
-
-Wire Resulting(const std::vector<Wire>& drivers) {
-    std::set<long> times;
-    for (const Wire& w : drivers) {
-        for (const Change& c : w) {
-            times.insert(c.Time);
-        }
-    }
-    Wire result;
-    bool low = false;
-    for (long t : times) {
-        const bool now =
-            std::any_of(drivers.begin(), drivers.end(), [t](const Wire& w) { return LowAt(w, t); });
-        if (now != low) {
-            result.push_back({t, now});
-            low = now;
-        }
-    }
-    return result;
-}
 
 bool Timeline::Stretches() const {
     return std::any_of(Slots.begin(), Slots.end(),
                        [](const Slot& s) { return s.Kind == SlotKind::Stretch; });
 }
 
-int Timeline::SlotAt(long t) const {
-    for (int i = 0; i < static_cast<int>(Times.size()); ++i) {
-        if (t < Times[i].End) {
-            return i;
-        }
-    }
-    return static_cast<int>(Times.size()) - 1;
+int Timeline::SlotAt(Time t) const {
+    // The first slot that ends after t.
+    const auto holding = std::upper_bound(
+        Times.begin(), Times.end(), t, [](Time time, const SlotTime& s) { return time < s.End; });
+    return std::min(static_cast<int>(holding - Times.begin()), static_cast<int>(Times.size()) - 1);
 }
 
 namespace {
@@ -60,13 +26,16 @@ public:
         line_.Timing = TimingOf(speed);
         line_.Devices = sequence.Devices;
         line_.Slots = SlotsOf(sequence);
-        line_.SclDrive.resize(line_.Devices.size());
-        line_.SdaDrive.resize(line_.Devices.size());
+        for (int d = 0; d < static_cast<int>(line_.Devices.size()); ++d) {
+            const std::string& who = line_.Devices[d].Name;
+            sclDrive_.emplace_back("SCL " + who, Signal::Scl, d);
+            sdaDrive_.emplace_back("SDA " + who, Signal::Sda, d);
+        }
     }
 
     Timeline Play() {
         const BusTiming& timing = line_.Timing;
-        long t = 0;
+        Time t = 0;
         bool dataSet = false;   // the slot's SDA was set during the stretch before it
         bool stretched = false; // the slave holds SCL until the slot's rising edge
         for (std::size_t i = 0; i < line_.Slots.size(); ++i) {
@@ -80,9 +49,9 @@ public:
             case SlotKind::Start:
                 // From a free bus: both lines high for tBUF, then SDA falls.
                 time.Condition = t + timing.BusFree;
-                Drive(line_.SdaDrive, MasterDriver, time.Condition, true);
+                Drive(sdaDrive_, MasterDriver, time.Condition, true);
                 time.End = time.Condition + timing.HoldStart;
-                Drive(line_.SclDrive, MasterDriver, time.End, true);
+                Drive(sclDrive_, MasterDriver, time.End, true);
                 break;
             case SlotKind::RepeatedStart:
             case SlotKind::Stop: {
@@ -94,12 +63,12 @@ public:
                 time.SclRise = t + timing.Low;
                 ReleaseClock(time.SclRise, stretched);
                 time.Condition = time.SclRise + (stop ? timing.SetupStop : timing.SetupStart);
-                Drive(line_.SdaDrive, MasterDriver, time.Condition, !stop);
+                Drive(sdaDrive_, MasterDriver, time.Condition, !stop);
                 if (stop) {
                     time.End = time.Condition + timing.BusFree;
                 } else {
                     time.End = time.Condition + timing.HoldStart;
-                    Drive(line_.SclDrive, MasterDriver, time.End, true);
+                    Drive(sclDrive_, MasterDriver, time.End, true);
                 }
                 break;
             }
@@ -107,12 +76,12 @@ public:
                 // The slave holds SCL from the fall that ends the acknowledge; the master
                 // lets go after its usual low time and waits. The next slot's SDA is set
                 // meanwhile, as it would be in that low time.
-                Drive(line_.SclDrive, SlaveDriver, t, true);
+                Drive(sclDrive_, SlaveDriver, t, true);
                 if (i + 1 < line_.Slots.size()) {
                     time.DataChange = t + timing.DataChange;
                     SetData(line_.Slots[i + 1], time.DataChange);
                 }
-                Drive(line_.SclDrive, MasterDriver, t + timing.Low, false);
+                Drive(sclDrive_, MasterDriver, t + timing.Low, false);
                 time.End = t + slot.Periods * timing.Period();
                 break;
             default: // a bit slot
@@ -123,7 +92,7 @@ public:
                 time.SclRise = t + timing.Low;
                 ReleaseClock(time.SclRise, stretched);
                 time.End = time.SclRise + timing.High;
-                Drive(line_.SclDrive, MasterDriver, time.End, true);
+                Drive(sclDrive_, MasterDriver, time.End, true);
                 break;
             }
             dataSet = slot.Kind == SlotKind::Stretch;
@@ -138,45 +107,54 @@ public:
             t = line_.Times.back().End;
         }
         line_.End = t;
-        line_.Scl = Resulting(line_.SclDrive);
-        line_.Sda = Resulting(line_.SdaDrive);
+        Trace& lines = line_.Lines;
+        lines.End = t;
+        lines.Lines.push_back(WiredAnd("SCL", Signal::Scl, Sides(sclDrive_)));
+        lines.Lines.push_back(WiredAnd("SDA", Signal::Sda, Sides(sdaDrive_)));
+        for (std::size_t d = 0; d < sclDrive_.size(); ++d) {
+            lines.Lines.push_back(std::move(sclDrive_[d]));
+            lines.Lines.push_back(std::move(sdaDrive_[d]));
+        }
         return line_;
     }
 
 private:
-    static void Drive(std::vector<Wire>& wires, int driver, long t, bool low) {
-        if (driver < 0 || driver >= static_cast<int>(wires.size())) {
-            return;
-        }
-        Wire& wire = wires[driver];
-        if (!wire.empty() && wire.back().Time == t) {
-            wire.pop_back();
-        }
-        const bool before = wire.empty() ? false : wire.back().Low;
-        if (before != low) {
-            wire.push_back({t, low});
+    static void Drive(std::vector<Line>& sides, int driver, Time t, bool low) {
+        if (driver >= 0 && driver < static_cast<int>(sides.size())) {
+            sides[driver].Set(t, low ? Level::Low : Level::High);
         }
     }
 
+    static std::vector<const Line*> Sides(const std::vector<Line>& lines) {
+        std::vector<const Line*> sides;
+        for (const Line& line : lines) {
+            sides.push_back(&line);
+        }
+        return sides;
+    }
+
     // The slot's sender drives its level; every other driver lets SDA go.
-    void SetData(const Slot& slot, long t) {
-        for (int d = 0; d < static_cast<int>(line_.SdaDrive.size()); ++d) {
+    void SetData(const Slot& slot, Time t) {
+        for (int d = 0; d < static_cast<int>(sdaDrive_.size()); ++d) {
             bool low = false;
             if (d == slot.Sender) {
                 low = slot.Kind == SlotKind::Stop || slot.Value == 0;
             }
-            Drive(line_.SdaDrive, d, t, low);
+            Drive(sdaDrive_, d, t, low);
         }
     }
 
-    void ReleaseClock(long t, bool stretched) {
-        Drive(line_.SclDrive, MasterDriver, t, false);
+    void ReleaseClock(Time t, bool stretched) {
+        Drive(sclDrive_, MasterDriver, t, false);
         if (stretched) {
-            Drive(line_.SclDrive, SlaveDriver, t, false);
+            Drive(sclDrive_, SlaveDriver, t, false);
         }
     }
 
     Timeline line_;
+    // Each device's side of SCL and of SDA, in the order of the devices.
+    std::vector<Line> sclDrive_;
+    std::vector<Line> sdaDrive_;
 };
 
 } // namespace

@@ -8,33 +8,21 @@
 #include "bus/Sequence.h"
 #include "bus/Slots.h"
 #include "bus/Timing.h"
+#include "bus/Trace.h"
 
 #include <vector>
 
 namespace bus {
 
-struct Change {
-    long Time = 0;
-    bool Low = false;
-};
-
-// The changes of one line, in time order; before the first change the line is released.
-using Wire = std::vector<Change>;
-
-// Whether the wire is low at time t (a change at t already counts).
-bool LowAt(const Wire& wire, long t);
-// The wired AND of several drivers' wires.
-Wire Resulting(const std::vector<Wire>& drivers);
-
 struct SlotTime {
-    long Begin = 0;
-    long End = 0;
+    Time Begin = 0;
+    Time End = 0;
     // When the sender sets SDA for the slot (or lets it go); -1 if nothing changes.
-    long DataChange = -1;
+    Time DataChange = -1;
     // When SCL rises in the slot; -1 if it does not.
-    long SclRise = -1;
+    Time SclRise = -1;
     // The SDA edge of a START, repeated START or STOP; -1 for the other slots.
-    long Condition = -1;
+    Time Condition = -1;
 };
 
 struct Timeline {
@@ -43,16 +31,14 @@ struct Timeline {
     Drivers Devices;
     std::vector<Slot> Slots;
     std::vector<SlotTime> Times;
-    // Per driver, in the order of Devices.
-    std::vector<Wire> SclDrive;
-    std::vector<Wire> SdaDrive;
-    Wire Scl;
-    Wire Sda;
-    long End = 0;
+    // SCL and SDA on the wires ("SCL", "SDA"), then each device's side of SCL and of SDA
+    // ("SCL maitre", "SDA maitre", ...) in the order of Devices, from 0 to End.
+    Trace Lines;
+    Time End = 0;
 
     bool Stretches() const;
-    // The slot holding time t (the last one for t at or after End).
-    int SlotAt(long t) const;
+    // The slot holding time t (the last one for t at or after End), in logarithmic time.
+    int SlotAt(Time t) const;
 };
 
 Timeline Play(const Sequence& sequence, Speed speed);

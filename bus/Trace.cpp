@@ -31,6 +31,12 @@ void Line::Set(Time t, Level to) {
     }
 }
 
+void Line::DropFrom(Time t) {
+    const auto from = std::lower_bound(edges_.begin(), edges_.end(), t,
+                                       [](const Edge& e, Time time) { return e.At < time; });
+    edges_.erase(from, edges_.end());
+}
+
 Level Line::Final() const {
     return edges_.empty() ? initial_ : edges_.back().To;
 }
@@ -57,6 +63,36 @@ Level Combined(int low, int unknown) {
 
 } // namespace
 
+EdgesInTime::EdgesInTime(std::vector<const Line*> lines, Time after)
+    : lines_(std::move(lines)), at_(after) {
+    for (const Line* line : lines_) {
+        next_.push_back(line->EdgeAfter(after));
+    }
+}
+
+bool EdgesInTime::Next() {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (EdgeOf(i) != nullptr) {
+            ++next_[i];
+        }
+    }
+    Time t = std::numeric_limits<Time>::max();
+    bool any = false;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (next_[i] < lines_[i]->EdgeCount()) {
+            t = std::min(t, lines_[i]->Edges()[next_[i]].At);
+            any = true;
+        }
+    }
+    at_ = t;
+    return any;
+}
+
+const Edge* EdgesInTime::EdgeOf(std::size_t i) const {
+    const auto& edges = lines_[i]->Edges();
+    return next_[i] < edges.size() && edges[next_[i]].At == at_ ? &edges[next_[i]] : nullptr;
+}
+
 Line WiredAnd(std::string name, Signal signal, const std::vector<const Line*>& drivers) {
     // Counts of drivers pulling low and of drivers unknown, kept up to date edge by edge as
     // the drivers' edges are merged in time order.
@@ -66,33 +102,25 @@ Line WiredAnd(std::string name, Signal signal, const std::vector<const Line*>& d
         low += level == Level::Low ? sign : 0;
         unknown += level == Level::Unknown ? sign : 0;
     };
-    std::vector<std::size_t> next(drivers.size(), 0);
+    std::vector<Level> levels;
     std::size_t total = 0;
     for (const Line* d : drivers) {
+        levels.push_back(d->Initial());
         count(d->Initial(), 1);
         total += d->EdgeCount();
     }
     Line out(std::move(name), signal, OnTheWires, Combined(low, unknown));
     out.Reserve(total);
-    for (;;) {
-        Time t = std::numeric_limits<Time>::max();
+    EdgesInTime edges(drivers);
+    while (edges.Next()) {
         for (std::size_t i = 0; i < drivers.size(); ++i) {
-            if (next[i] < drivers[i]->EdgeCount()) {
-                t = std::min(t, drivers[i]->Edges()[next[i]].At);
+            if (const Edge* e = edges.EdgeOf(i)) {
+                count(levels[i], -1);
+                count(e->To, 1);
+                levels[i] = e->To;
             }
         }
-        if (t == std::numeric_limits<Time>::max()) {
-            break;
-        }
-        for (std::size_t i = 0; i < drivers.size(); ++i) {
-            const auto& edges = drivers[i]->Edges();
-            if (next[i] < edges.size() && edges[next[i]].At == t) {
-                count(next[i] == 0 ? drivers[i]->Initial() : edges[next[i] - 1].To, -1);
-                count(edges[next[i]].To, 1);
-                ++next[i];
-            }
-        }
-        out.Set(t, Combined(low, unknown));
+        out.Set(edges.At(), Combined(low, unknown));
     }
     return out;
 }

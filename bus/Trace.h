@@ -7,6 +7,7 @@
 // logarithmic time, so that walking a long trace, drawing it or decoding it stays linear.
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ public:
     // is no edge at all.
     void Set(Time t, Level to);
     void Reserve(std::size_t edges) { edges_.reserve(edges); }
+    // Forgets the edges at or after t: the line holds its level from there on.
+    void DropFrom(Time t);
 
     // The level at t (an edge at t already counts).
     Level At(Time t) const;
@@ -66,6 +69,26 @@ public:
 private:
     Level initial_ = Level::High;
     std::vector<Edge> edges_;
+};
+
+// The edges of several lines visited in time order, all the edges at one time together: a
+// merge of the lines' own orders, linear in their edges.
+class EdgesInTime {
+public:
+    // The edges strictly after `after`.
+    explicit EdgesInTime(std::vector<const Line*> lines,
+                         Time after = std::numeric_limits<Time>::min());
+
+    // Moves to the next time at which some line has an edge; false once none is left.
+    bool Next();
+    Time At() const { return at_; }
+    // The edge of lines[i] at At(), or null when that line has none then.
+    const Edge* EdgeOf(std::size_t i) const;
+
+private:
+    std::vector<const Line*> lines_;
+    std::vector<std::size_t> next_;
+    Time at_ = 0;
 };
 
 // The bus's line from its drivers' sides (open drain): low while any driver pulls it low;

@@ -1,32 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "bus/Trace.h"
+
 #include <string>
 #include <vector>
 
-enum class Level { Low, High };
-
-// How both text formats write a level.
-inline char LevelDigit(Level level) {
-    return level == Level::Low ? '0' : '1';
+// How both text formats write a level: 0, 1, or x where a recording does not know it.
+inline char LevelDigit(bus::Level level) {
+    return level == bus::Level::Low ? '0' : level == bus::Level::High ? '1' : 'x';
 }
-
-// From Time on (Time included, in nanoseconds), the line holds To.
-struct LevelChange {
-    long long Time = 0;
-    Level To = Level::High;
-};
-
-// One line of the bus, or one driver's side of it, over the whole sequence: its level at
-// time 0, then every change, in time order, never two at the same time nor two alike in a
-// row.
-struct SignalLine {
-    std::vector<LevelChange> Changes;
-
-    // The level from time t on (a change at t counts); before the first change, and for a
-    // line with no change at all, the line is released: high.
-    Level At(long long t) const;
-};
 
 // One named bit cell of the data lane, between two times (nanoseconds).
 struct SignalCell {
@@ -38,23 +21,21 @@ struct SignalCell {
 
 // The levels of a whole sequence on the bus, as the signal files hold them: SCL and SDA as
 // they are on the wires (the wired AND of what master and slave do, a released line held
-// high by its pull-up), SDA as the master and as the slave drive it, and the named cells of
-// the data lane. Plain data: whatever computes a sequence can fill it.
+// high by its pull-up), each line as the master and as the slave drive it, and the named
+// cells of the data lane. Plain data: whatever computes a sequence can fill it. A line that
+// nobody drives is released throughout: high.
 struct BusSignals {
     long long BitTime = 10000;    // nanoseconds per bit (100 kHz)
     long long Duration = 0;       // the sequence lasts from 0 to here (nanoseconds)
     long long Frequency = 100000; // the bus's clock (Hz)
-    SignalLine Scl;
-    SignalLine Sda;
+    bus::Line Scl;
+    bus::Line Sda;
     // SCL as the master and as the slave drive it; the slave pulls it low only when it
     // stretches the clock, so a sequence without stretch has SclSlave released throughout.
-    SignalLine SclMaster;
-    SignalLine SclSlave;
-    SignalLine SdaMaster;
-    SignalLine SdaSlave;
+    bus::Line SclMaster;
+    bus::Line SclSlave;
+    bus::Line SdaMaster;
+    bus::Line SdaSlave;
     std::string LaneName; // "Données", "Adresse", "Adresse et données"; empty without cells
     std::vector<SignalCell> Lane;
 };
-
-// The line that is low whenever either driver pulls it low, and high (released) otherwise.
-SignalLine WiredAnd(const SignalLine& a, const SignalLine& b);

@@ -4,35 +4,22 @@
 #include "bus/Narration.h"
 #include "bus/Notation.h"
 
-namespace {
-
-SignalLine LineOf(const bus::Wire& wire) {
-    SignalLine line;
-    for (const bus::Change& change : wire) {
-        const Level to = change.Low ? Level::Low : Level::High;
-        if (line.Changes.empty() ? to == Level::Low : line.Changes.back().To != to) {
-            line.Changes.push_back({change.Time, to});
-        }
-    }
-    return line;
-}
-
-} // namespace
-
 BusSignals SignalsOf(const bus::Timeline& timeline, const std::string& laneName) {
     BusSignals out;
     out.BitTime = timeline.Timing.Period();
     out.Frequency = bus::SpeedFrequency(timeline.BusSpeed);
     out.Duration = timeline.End;
-    const auto driver = [&](const std::vector<bus::Wire>& wires, int index) {
-        return index < static_cast<int>(wires.size()) ? LineOf(wires[index]) : SignalLine{};
+    // A line the timeline lacks is released throughout.
+    const auto line = [&](bus::Signal signal, int driver) {
+        const bus::Line* found = timeline.Lines.Find(signal, driver);
+        return found != nullptr ? *found : bus::Line();
     };
-    out.SclMaster = driver(timeline.SclDrive, bus::MasterDriver);
-    out.SclSlave = driver(timeline.SclDrive, bus::SlaveDriver);
-    out.SdaMaster = driver(timeline.SdaDrive, bus::MasterDriver);
-    out.SdaSlave = driver(timeline.SdaDrive, bus::SlaveDriver);
-    out.Scl = LineOf(timeline.Scl);
-    out.Sda = LineOf(timeline.Sda);
+    out.Scl = line(bus::Signal::Scl, bus::OnTheWires);
+    out.Sda = line(bus::Signal::Sda, bus::OnTheWires);
+    out.SclMaster = line(bus::Signal::Scl, bus::MasterDriver);
+    out.SclSlave = line(bus::Signal::Scl, bus::SlaveDriver);
+    out.SdaMaster = line(bus::Signal::Sda, bus::MasterDriver);
+    out.SdaSlave = line(bus::Signal::Sda, bus::SlaveDriver);
     out.LaneName = laneName;
     for (std::size_t i = 0; i < timeline.Slots.size(); ++i) {
         const bus::Slot& slot = timeline.Slots[i];

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/VcdWriter.h"
 
-#include <map>
 #include <sstream>
+#include <vector>
 
 namespace {
 
 struct Wire {
     const char* Id;
     const char* Name;
-    const SignalLine* Line;
+    const bus::Line* Line;
 };
 
 } // namespace
@@ -43,23 +43,29 @@ std::string WriteVcd(const BusSignals& bus, const SequenceDescription& descripti
     }
     out << "$upscope $end\n$enddefinitions $end\n";
 
-    // Every change after the first level of each wire, by time then in wire order.
-    std::map<long long, std::string> later;
     out << "#0\n$dumpvars\n";
     for (const Wire& wire : wires) {
         out << LevelDigit(wire.Line->At(0)) << wire.Id << '\n';
-        for (const LevelChange& change : wire.Line->Changes) {
-            if (change.Time > 0) {
-                later[change.Time] += LevelDigit(change.To) + std::string(wire.Id) + '\n';
+    }
+    out << "$end\n";
+    // Every edge after time 0, by time then in wire order.
+    std::vector<const bus::Line*> lines;
+    for (const Wire& wire : wires) {
+        lines.push_back(wire.Line);
+    }
+    bus::EdgesInTime edges(lines, 0);
+    bus::Time last = 0;
+    while (edges.Next()) {
+        last = edges.At();
+        out << '#' << last << '\n';
+        for (std::size_t w = 0; w < lines.size(); ++w) {
+            if (const bus::Edge* e = edges.EdgeOf(w)) {
+                out << LevelDigit(e->To) << wires[w].Id << '\n';
             }
         }
     }
-    out << "$end\n";
-    for (const auto& [time, lines] : later) {
-        out << '#' << time << '\n' << lines;
-    }
     // The dump lasts to the end of the sequence.
-    if (bus.Duration > 0 && (later.empty() || later.rbegin()->first < bus.Duration)) {
+    if (bus.Duration > 0 && last < bus.Duration) {
         out << '#' << bus.Duration << '\n';
     }
     return out.str();

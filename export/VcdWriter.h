@@ -9,8 +9,9 @@
 // The signals of a sequence as a Value Change Dump (IEEE 1364), the text format that logic
 // analysers and waveform viewers (sigrok, PulseView, GTKWave) read. Six one-bit wires in
 // module "i2c": SCL and SDA (the bus's lines), SCL_maitre, SCL_esclave, SDA_maitre and
-// SDA_esclave (each line as the master and as the slave drive it), each 0 or 1 from the
-// start to the end; times are in nanoseconds, the bus's own. The $comment names the
-// sequence, its bits, the bus's speed and the program. The whole file is ASCII, which some
-// readers insist on.
+// SDA_esclave (each line as the master and as the slave drive it), each 0 or 1 (x where a
+// recording does not know the level) from the start to the end; times are in nanoseconds,
+// the bus's own. The $comment names the sequence, its bits, the bus's speed and the
+// program. The whole file is ASCII, which some readers insist on. In time linear in the
+// lines' edges.
 std::string WriteVcd(const BusSignals& bus, const SequenceDescription& description);

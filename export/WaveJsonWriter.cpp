@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -38,18 +39,21 @@ struct Phase {
 // about as many characters as quarters of a bit it lasts, and at least one: a short one
 // (the data setting in the clock's low time, a condition's hold) is never lost, a long one
 // (a stretch) stays long.
-std::vector<Phase> PhasesOf(const BusSignals& bus, const std::vector<const SignalLine*>& lines) {
-    std::vector<long long> cuts = {0};
-    for (const SignalLine* line : lines) {
-        for (const LevelChange& change : line->Changes) {
-            cuts.push_back(change.Time);
-        }
+std::vector<Phase> PhasesOf(const BusSignals& bus, const std::vector<const bus::Line*>& lines) {
+    std::vector<long long> edges;
+    bus::EdgesInTime merged(lines);
+    while (merged.Next()) {
+        edges.push_back(merged.At());
     }
+    std::vector<long long> cells;
     for (const SignalCell& cell : bus.Lane) {
-        cuts.push_back(cell.Begin);
-        cuts.push_back(cell.End);
+        cells.push_back(cell.Begin);
+        cells.push_back(cell.End);
     }
-    std::sort(cuts.begin(), cuts.end());
+    std::sort(cells.begin(), cells.end());
+    std::vector<long long> cuts;
+    std::merge(edges.begin(), edges.end(), cells.begin(), cells.end(), std::back_inserter(cuts));
+    cuts.insert(std::lower_bound(cuts.begin(), cuts.end(), 0LL), 0LL);
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
     const double quarter = bus.BitTime / 4.0;
     std::vector<Phase> phases;
@@ -72,10 +76,17 @@ std::string Compressed(const std::string& wave) {
     return out;
 }
 
-std::string SignalWave(const SignalLine& line, const std::vector<Phase>& phases) {
+std::string SignalWave(const bus::Line& line, const std::vector<Phase>& phases) {
     std::string wave;
+    // The phases come in time order: the edges are walked once.
+    const auto& edges = line.Edges();
+    std::size_t next = 0;
+    bus::Level level = line.Initial();
     for (const Phase& phase : phases) {
-        wave += std::string(phase.Characters, LevelDigit(line.At(phase.Begin)));
+        while (next < edges.size() && edges[next].At <= phase.Begin) {
+            level = edges[next++].To;
+        }
+        wave += std::string(phase.Characters, LevelDigit(level));
     }
     return Compressed(wave);
 }
@@ -85,11 +96,16 @@ std::string LaneWave(const std::vector<SignalCell>& cells, const std::vector<Pha
                      std::vector<std::string>& labels) {
     std::string wave;
     const SignalCell* previous = nullptr;
+    // Cells and phases both in time order: the cells are walked once.
+    std::size_t next = 0;
     for (const Phase& phase : phases) {
+        while (next < cells.size() && cells[next].End <= phase.Begin) {
+            ++next;
+        }
         const SignalCell* cell = nullptr;
-        for (const SignalCell& c : cells) {
-            if (phase.Begin >= c.Begin && phase.Begin < c.End) {
-                cell = &c;
+        for (std::size_t c = next; c < cells.size() && cells[c].Begin <= phase.Begin; ++c) {
+            if (phase.Begin < cells[c].End) {
+                cell = &cells[c];
             }
         }
         if (cell == nullptr) {
@@ -118,15 +134,15 @@ int HorizontalScale(int characters) {
 
 std::string WriteWaveJson(const BusSignals& bus, const SequenceDescription& description) {
     // The slave's side of SCL only where it holds the clock low.
-    const bool stretches = !bus.SclSlave.Changes.empty();
-    std::vector<std::pair<const char*, const SignalLine*>> lines = {{Texts::LaneScl, &bus.Scl}};
+    const bool stretches = bus.SclSlave.EdgeCount() > 0;
+    std::vector<std::pair<const char*, const bus::Line*>> lines = {{Texts::LaneScl, &bus.Scl}};
     if (stretches) {
         lines.push_back({Texts::LaneSclSlave, &bus.SclSlave});
     }
     lines.insert(lines.end(), {{Texts::LaneSdaMaster, &bus.SdaMaster},
                                {Texts::LaneSdaSlave, &bus.SdaSlave},
                                {Texts::LaneSdaResult, &bus.Sda}});
-    std::vector<const SignalLine*> all = {&bus.SclMaster};
+    std::vector<const bus::Line*> all = {&bus.SclMaster};
     for (const auto& line : lines) {
         all.push_back(line.second);
     }

@@ -14,12 +14,23 @@ using namespace bus;
 
 namespace {
 
-decoder::Line LineOf(const Wire& wire) {
-    decoder::Line line;
-    for (const Change& c : wire) {
-        line.push_back({c.Time, c.Low});
+// A line of the trace as the tests' decoder takes it (levels are known on a played bus).
+decoder::Line LineOf(const Line* line) {
+    decoder::Line out;
+    for (const Edge& e : line->Edges()) {
+        out.push_back({e.At, e.To == Level::Low});
     }
+    return out;
+}
+
+const Line* Wire(const Timeline& t, Signal signal, int driver = OnTheWires) {
+    const Line* line = t.Lines.Find(signal, driver);
+    EXPECT_NE(line, nullptr);
     return line;
+}
+
+bool LowAt(const Line* line, Time t) {
+    return line->At(t) == Level::Low;
 }
 
 Timeline Played(const std::string& text, Speed speed) {
@@ -42,7 +53,8 @@ TEST(Timeline, RandomTransactionsReadBackAndMeetTheMinimumsAtEverySpeed) {
         ASSERT_TRUE(parsed.Valid) << text << ": " << parsed.Error.Message();
         for (const Speed speed : AllSpeeds) {
             const Timeline t = Play(parsed.Transaction, speed);
-            const decoder::Line scl = LineOf(t.Scl), sda = LineOf(t.Sda);
+            const decoder::Line scl = LineOf(Wire(t, Signal::Scl)),
+                                sda = LineOf(Wire(t, Signal::Sda));
             ASSERT_EQ(decoder::Decode(scl, sda),
                       WithoutStretches(TransactionText(parsed.Transaction)))
                 << text << " at " << SpeedName(speed);
@@ -62,8 +74,9 @@ TEST(Timeline, RandomTransactionsReadBackAndMeetTheMinimumsAtEverySpeed) {
                 EXPECT_GE(m.BusFree, least.BusFree) << where;
             }
             // A free bus before and after: both lines high.
-            EXPECT_FALSE(LowAt(t.Scl, 0) || LowAt(t.Sda, 0)) << where;
-            EXPECT_FALSE(LowAt(t.Scl, t.End) || LowAt(t.Sda, t.End)) << where;
+            for (const Line& line : t.Lines.Lines) {
+                EXPECT_FALSE(LowAt(&line, 0) || LowAt(&line, t.End)) << where << " " << line.Name;
+            }
         }
     }
 }
@@ -83,7 +96,8 @@ TEST(Timeline, ATenBitAddressGoesOnTheWiresAsItsTwoBytes) {
     for (const auto& c : cases) {
         for (const Speed speed : AllSpeeds) {
             const Timeline t = Played(c.Text, speed);
-            EXPECT_EQ(decoder::Decode(LineOf(t.Scl), LineOf(t.Sda)), c.Wires)
+            EXPECT_EQ(decoder::Decode(LineOf(Wire(t, Signal::Scl)), LineOf(Wire(t, Signal::Sda))),
+                      c.Wires)
                 << c.Text << " at " << SpeedName(speed);
         }
     }
@@ -94,7 +108,8 @@ TEST(Timeline, TheSlowestClockOfEachSpeedIsItsOwn) {
     // longer than the high time, and the period is the speed's.
     for (const Speed speed : AllSpeeds) {
         const Timeline t = Played("S 0x55 W 0xAA P", speed);
-        const decoder::Measured m = decoder::Measure(LineOf(t.Scl), LineOf(t.Sda));
+        const decoder::Measured m =
+            decoder::Measure(LineOf(Wire(t, Signal::Scl)), LineOf(Wire(t, Signal::Sda)));
         EXPECT_EQ(m.Period, 1000000000L / SpeedFrequency(speed)) << SpeedName(speed);
         EXPECT_GE(m.Low, MinimumsOf(speed).Low);
     }
@@ -115,12 +130,13 @@ TEST(Timeline, AStretchHoldsTheClockLowAndTheMasterWaits) {
     // once the master has let go.
     EXPECT_EQ(next.SclRise - at.Begin, 3 * period + t.Timing.Low);
     const long waiting = at.Begin + t.Timing.Low + 1;
-    EXPECT_TRUE(LowAt(t.Scl, waiting));
-    EXPECT_FALSE(LowAt(t.SclDrive[MasterDriver], waiting));
-    EXPECT_TRUE(LowAt(t.SclDrive[SlaveDriver], waiting));
-    EXPECT_FALSE(LowAt(t.SclDrive[SlaveDriver], next.SclRise));
+    EXPECT_TRUE(LowAt(Wire(t, Signal::Scl), waiting));
+    EXPECT_FALSE(LowAt(Wire(t, Signal::Scl, MasterDriver), waiting));
+    EXPECT_TRUE(LowAt(Wire(t, Signal::Scl, SlaveDriver), waiting));
+    EXPECT_FALSE(LowAt(Wire(t, Signal::Scl, SlaveDriver), next.SclRise));
     // Without a stretch the slave never touches SCL.
-    EXPECT_TRUE(Played("S 0x40 R 0x5A P", Speed::Fast).SclDrive[SlaveDriver].empty());
+    const Timeline plain = Played("S 0x40 R 0x5A P", Speed::Fast);
+    EXPECT_EQ(Wire(plain, Signal::Scl, SlaveDriver)->EdgeCount(), 0u);
 }
 
 TEST(Timeline, EachSlotsSenderDrivesSdaAndTheOthersLetGo) {
@@ -133,14 +149,37 @@ TEST(Timeline, EachSlotsSenderDrivesSdaAndTheOthersLetGo) {
         const long middle = t.Times[i].SclRise + 1;
         for (int d = 0; d < static_cast<int>(t.Devices.size()); ++d) {
             const bool pulls = d == slot.Sender && slot.Value == 0;
-            EXPECT_EQ(LowAt(t.SdaDrive[d], middle), pulls) << slot.Name << " driver " << d;
+            EXPECT_EQ(LowAt(Wire(t, Signal::Sda, d), middle), pulls)
+                << slot.Name << " driver " << d;
         }
-        EXPECT_EQ(LowAt(t.Sda, middle), slot.Value == 0) << slot.Name;
+        EXPECT_EQ(LowAt(Wire(t, Signal::Sda), middle), slot.Value == 0) << slot.Name;
     }
     // The master's NACK on the last byte read: nobody drives SDA.
     const Slot& nack = t.Slots[t.Slots.size() - 2];
     EXPECT_EQ(nack.Kind, SlotKind::Nack);
     EXPECT_EQ(nack.Sender, -1);
+}
+
+// The lines a decoder, a writer or the lanes look for, named as the files name them; and the
+// slot of any time, found by halves.
+TEST(Timeline, ItsTraceHoldsTheWiresThenEachDevicesSidesAndEveryTimeHasItsSlot) {
+    const Timeline t = Played("S 0x50 W A ~2 0x10 A P", Speed::Fast);
+    std::vector<std::string> names;
+    for (const Line& line : t.Lines.Lines) {
+        names.push_back(line.Name);
+        EXPECT_EQ(t.Lines.Find(line.Of, line.Driver), &line);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"SCL", "SDA", "SCL maitre", "SDA maitre",
+                                               "SCL esclave", "SDA esclave"}));
+    EXPECT_EQ(t.Lines.End, t.End);
+
+    for (int i = 0; i < static_cast<int>(t.Times.size()); ++i) {
+        EXPECT_EQ(t.SlotAt(t.Times[i].Begin), i);
+        EXPECT_EQ(t.SlotAt(t.Times[i].End - 1), i);
+    }
+    EXPECT_EQ(t.SlotAt(-1), 0);
+    EXPECT_EQ(t.SlotAt(t.End + 1000), static_cast<int>(t.Times.size()) - 1);
+    EXPECT_EQ(Timeline().SlotAt(0), -1);
 }
 
 } // namespace

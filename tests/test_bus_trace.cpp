@@ -88,6 +88,30 @@ TEST(Trace, TheWiredAndIsLowWhenAnyDriverPullsAndUnknownOnlyWithoutOne) {
     EXPECT_EQ(WiredAnd("none", Signal::Other, {}).Final(), Level::High);
 }
 
+// The writers walk several lines at once: every time once, in order, with each line's edge
+// then; DropFrom cuts a line short.
+TEST(Trace, EdgesOfSeveralLinesComeInTimeOrderTogether) {
+    Line a = LineOf(Level::High, {{10, Level::Low}, {30, Level::High}, {50, Level::Low}});
+    const Line b = LineOf(Level::Low, {{10, Level::High}, {20, Level::Low}});
+    const Line none = LineOf(Level::High, {});
+    std::vector<std::string> walked;
+    EdgesInTime edges({&a, &none, &b}, 10);
+    while (edges.Next()) {
+        std::string at = std::to_string(edges.At()) + ":";
+        for (std::size_t i = 0; i < 3; ++i) {
+            at += edges.EdgeOf(i) != nullptr ? std::to_string(i) : "";
+        }
+        walked.push_back(at);
+    }
+    EXPECT_EQ(walked, (std::vector<std::string>{"20:2", "30:0", "50:0"}));
+
+    a.DropFrom(30);
+    EXPECT_EQ(a.EdgeCount(), 1u);
+    EXPECT_EQ(a.Final(), Level::Low);
+    a.DropFrom(0);
+    EXPECT_EQ(a.Final(), Level::High);
+}
+
 TEST(Trace, LinesAreFoundBySignalAndDriverOrByName) {
     Trace trace;
     trace.Lines.emplace_back("SCL", Signal::Scl);

@@ -16,6 +16,8 @@
 
 namespace {
 
+using bus::Level;
+
 struct Command {
     TMode mode;
     bool read = false; // "Lecture" for "Envoyer adresse"
@@ -100,11 +102,11 @@ std::string Vcd(const BusState& state) {
 }
 
 // The levels a line takes one after the other, each once.
-std::vector<Level> LevelsOf(const SignalLine& line) {
+std::vector<Level> LevelsOf(const bus::Line& line) {
     std::vector<Level> out = {line.At(0)};
-    for (const LevelChange& change : line.Changes) {
-        if (change.To != out.back()) {
-            out.push_back(change.To);
+    for (const bus::Edge& edge : line.Edges()) {
+        if (edge.To != out.back()) {
+            out.push_back(edge.To);
         }
     }
     return out;
@@ -132,10 +134,10 @@ TEST_F(SignalsExport, TheBusLinesAreTheWiredAndOfBothSides) {
             EXPECT_EQ(LevelsOf(bus.Sda), DrawnLevels(drawn));
         }
         std::vector<long long> times = {0, bus.Duration};
-        for (const SignalLine* line :
+        for (const bus::Line* line :
              {&bus.SclMaster, &bus.SclSlave, &bus.SdaMaster, &bus.SdaSlave}) {
-            for (const LevelChange& change : line->Changes) {
-                times.push_back(change.Time);
+            for (const bus::Edge& edge : line->Edges()) {
+                times.push_back(edge.At);
             }
         }
         const auto wiredAnd = [](Level a, Level b) {
@@ -146,7 +148,7 @@ TEST_F(SignalsExport, TheBusLinesAreTheWiredAndOfBothSides) {
             ASSERT_EQ(bus.Scl.At(t), wiredAnd(bus.SclMaster.At(t), bus.SclSlave.At(t))) << t;
         }
         // The commands never stretch the clock.
-        EXPECT_TRUE(bus.SclSlave.Changes.empty());
+        EXPECT_EQ(bus.SclSlave.EdgeCount(), 0u);
         // The bus starts idle, both lines high, and ends so unless a START holds SDA.
         EXPECT_EQ(bus.Scl.At(0), Level::High);
         EXPECT_EQ(bus.Sda.At(0), Level::High);

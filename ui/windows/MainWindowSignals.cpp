@@ -13,12 +13,9 @@ namespace {
 
 // The sequence cut short at end: nothing changes from there on.
 void EndAt(BusSignals& bus, long long end) {
-    for (SignalLine* line :
+    for (bus::Line* line :
          {&bus.Scl, &bus.Sda, &bus.SclMaster, &bus.SclSlave, &bus.SdaMaster, &bus.SdaSlave}) {
-        auto& changes = line->Changes;
-        changes.erase(std::remove_if(changes.begin(), changes.end(),
-                                     [end](const LevelChange& c) { return c.Time >= end; }),
-                      changes.end());
+        line->DropFrom(end);
     }
     bus.Duration = std::min(bus.Duration, end);
 }

@@ -140,22 +140,21 @@ void TransactionLanes::SetTimeline(const bus::Timeline& timeline) {
     samples_ = static_cast<long>(std::ceil(SampleAt(timeline_.End)));
 
     // Each lane's levels: released (high) at first, then every change of its wire.
-    const auto fromWire = [this](const bus::Wire& wire) {
+    const auto fromLine = [this](bus::Signal signal, int driver) {
         Levels levels{{0.0, High}};
-        for (const bus::Change& change : wire) {
-            levels.push_back({SampleAt(change.Time), change.Low ? Low : High});
+        if (const bus::Line* line = timeline_.Lines.Find(signal, driver)) {
+            for (const bus::Edge& edge : line->Edges()) {
+                levels.push_back({SampleAt(edge.At), edge.To == bus::Level::Low ? Low : High});
+            }
         }
         return levels;
     };
-    const auto driven = [](const std::vector<bus::Wire>& wires, int driver) {
-        return driver < static_cast<int>(wires.size()) ? wires[driver] : bus::Wire();
-    };
-    levels_[Scl] = fromWire(timeline_.Scl);
-    levels_[SclMaster] = fromWire(driven(timeline_.SclDrive, bus::MasterDriver));
-    levels_[SclSlave] = fromWire(driven(timeline_.SclDrive, bus::SlaveDriver));
-    levels_[SdaMaster] = fromWire(driven(timeline_.SdaDrive, bus::MasterDriver));
-    levels_[SdaSlave] = fromWire(driven(timeline_.SdaDrive, bus::SlaveDriver));
-    levels_[SdaResult] = fromWire(timeline_.Sda);
+    levels_[Scl] = fromLine(bus::Signal::Scl, bus::OnTheWires);
+    levels_[SclMaster] = fromLine(bus::Signal::Scl, bus::MasterDriver);
+    levels_[SclSlave] = fromLine(bus::Signal::Scl, bus::SlaveDriver);
+    levels_[SdaMaster] = fromLine(bus::Signal::Sda, bus::MasterDriver);
+    levels_[SdaSlave] = fromLine(bus::Signal::Sda, bus::SlaveDriver);
+    levels_[SdaResult] = fromLine(bus::Signal::Sda, bus::OnTheWires);
     Levels& data = levels_[DataLane];
     data.clear();
     for (std::size_t i = 0; i < timeline_.Slots.size(); ++i) {

@@ -2,6 +2,7 @@
 #include "bus/Timeline.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace bus {
 
@@ -30,7 +31,11 @@ public:
             const std::string& who = line_.Devices[d].Name;
             sclDrive_.emplace_back("SCL " + who, Signal::Scl, d);
             sdaDrive_.emplace_back("SDA " + who, Signal::Sda, d);
+            // A slot moves each side of each line twice at most.
+            sclDrive_.back().Reserve(2 * line_.Slots.size());
+            sdaDrive_.back().Reserve(2 * line_.Slots.size());
         }
+        line_.Times.reserve(line_.Slots.size());
     }
 
     Timeline Play() {
@@ -115,7 +120,7 @@ public:
             lines.Lines.push_back(std::move(sclDrive_[d]));
             lines.Lines.push_back(std::move(sdaDrive_[d]));
         }
-        return line_;
+        return std::move(line_);
     }
 
 private:

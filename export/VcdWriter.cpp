@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/VcdWriter.h"
 
-#include <sstream>
+#include <charconv>
 #include <vector>
 
 namespace {
@@ -11,6 +11,15 @@ struct Wire {
     const char* Name;
     const bus::Line* Line;
 };
+
+// "#" and the time, on a line of its own.
+void AppendTime(std::string& out, bus::Time t) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, t).ptr;
+    out += '#';
+    out.append(digits, end);
+    out += '\n';
+}
 
 } // namespace
 
@@ -33,21 +42,28 @@ std::string WriteVcd(const BusSignals& bus, const SequenceDescription& descripti
         "SDA_esclave (chaque ligne telle que le maître et l'esclave la tiennent). Fait par " +
         description.Program + '.';
 
-    std::ostringstream out;
-    out << "$version " << AsciiText(description.Program) << " $end\n"
-        << "$comment " << AsciiText(comment) << " $end\n"
-        << "$timescale 1 ns $end\n"
-        << "$scope module i2c $end\n";
+    // Each edge takes a line of its own and often a time line: room for both, at once.
+    std::size_t edgeCount = 0;
     for (const Wire& wire : wires) {
-        out << "$var wire 1 " << wire.Id << ' ' << wire.Name << " $end\n";
+        edgeCount += wire.Line->EdgeCount();
     }
-    out << "$upscope $end\n$enddefinitions $end\n";
+    std::string out;
+    out.reserve(1024 + comment.size() + edgeCount * 16);
+    out += "$version " + AsciiText(description.Program) + " $end\n";
+    out += "$comment " + AsciiText(comment) + " $end\n";
+    out += "$timescale 1 ns $end\n$scope module i2c $end\n";
+    for (const Wire& wire : wires) {
+        out += "$var wire 1 " + std::string(wire.Id) + ' ' + wire.Name + " $end\n";
+    }
+    out += "$upscope $end\n$enddefinitions $end\n";
 
-    out << "#0\n$dumpvars\n";
+    out += "#0\n$dumpvars\n";
     for (const Wire& wire : wires) {
-        out << LevelDigit(wire.Line->At(0)) << wire.Id << '\n';
+        out += LevelDigit(wire.Line->At(0));
+        out += wire.Id;
+        out += '\n';
     }
-    out << "$end\n";
+    out += "$end\n";
     // Every edge after time 0, by time then in wire order.
     std::vector<const bus::Line*> lines;
     for (const Wire& wire : wires) {
@@ -57,16 +73,18 @@ std::string WriteVcd(const BusSignals& bus, const SequenceDescription& descripti
     bus::Time last = 0;
     while (edges.Next()) {
         last = edges.At();
-        out << '#' << last << '\n';
+        AppendTime(out, last);
         for (std::size_t w = 0; w < lines.size(); ++w) {
             if (const bus::Edge* e = edges.EdgeOf(w)) {
-                out << LevelDigit(e->To) << wires[w].Id << '\n';
+                out += LevelDigit(e->To);
+                out += wires[w].Id;
+                out += '\n';
             }
         }
     }
     // The dump lasts to the end of the sequence.
     if (bus.Duration > 0 && last < bus.Duration) {
-        out << '#' << bus.Duration << '\n';
+        AppendTime(out, bus.Duration);
     }
-    return out.str();
+    return out;
 }

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
-#include <sstream>
+#include <string>
 
 namespace {
 
-std::string Quoted(const std::string& text) {
-    std::string out = "\"";
+// The text as a JSON string, at the end of out.
+void AppendQuoted(std::string& out, const std::string& text) {
+    out += '"';
     for (const char c : text) {
         if (c == '"' || c == '\\') {
             out += '\\';
@@ -25,7 +25,7 @@ std::string Quoted(const std::string& text) {
             out += c;
         }
     }
-    return out + '"';
+    out += '"';
 }
 
 // A stretch of time in which no line changes and the lane stays in one cell, drawn as
@@ -35,93 +35,105 @@ struct Phase {
     int Characters = 1;
 };
 
-// The sequence cut at every change of every line and at every cell's edge. A phase takes
-// about as many characters as quarters of a bit it lasts, and at least one: a short one
-// (the data setting in the clock's low time, a condition's hold) is never lost, a long one
-// (a stretch) stays long.
-std::vector<Phase> PhasesOf(const BusSignals& bus, const std::vector<const bus::Line*>& lines) {
-    std::vector<long long> edges;
-    bus::EdgesInTime merged(lines);
-    while (merged.Next()) {
-        edges.push_back(merged.At());
-    }
-    std::vector<long long> cells;
-    for (const SignalCell& cell : bus.Lane) {
-        cells.push_back(cell.Begin);
-        cells.push_back(cell.End);
-    }
-    std::sort(cells.begin(), cells.end());
-    std::vector<long long> cuts;
-    std::merge(edges.begin(), edges.end(), cells.begin(), cells.end(), std::back_inserter(cuts));
-    cuts.insert(std::lower_bound(cuts.begin(), cuts.end(), 0LL), 0LL);
-    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+// Calls f with each phase in time order: the sequence cut at every change of every line and
+// at both ends of every cell (the cells in time order). A phase takes about as many
+// characters as quarters of a bit it lasts, and at least one: a short one (the data setting
+// in the clock's low time, a condition's hold) is never lost, a long one (a stretch) stays
+// long. The lines' edges and the cells are walked once, together.
+template <typename F>
+void ForEachPhase(const BusSignals& bus, const std::vector<const bus::Line*>& lines, F f) {
     const double quarter = bus.BitTime / 4.0;
-    std::vector<Phase> phases;
-    for (std::size_t i = 0; i < cuts.size() && cuts[i] < bus.Duration; ++i) {
-        const long long end =
-            i + 1 < cuts.size() ? std::min(cuts[i + 1], bus.Duration) : bus.Duration;
-        const int characters =
-            quarter > 0 ? static_cast<int>(std::lround((end - cuts[i]) / quarter)) : 1;
-        phases.push_back({cuts[i], std::max(1, characters)});
-    }
-    return phases;
-}
-
-// WaveDrom's '.' repeats the previous character.
-std::string Compressed(const std::string& wave) {
-    std::string out;
-    for (std::size_t i = 0; i < wave.size(); ++i) {
-        out += i > 0 && wave[i] == wave[i - 1] ? '.' : wave[i];
-    }
-    return out;
-}
-
-std::string SignalWave(const bus::Line& line, const std::vector<Phase>& phases) {
-    std::string wave;
-    // The phases come in time order: the edges are walked once.
-    const auto& edges = line.Edges();
-    std::size_t next = 0;
-    bus::Level level = line.Initial();
-    for (const Phase& phase : phases) {
-        while (next < edges.size() && edges[next].At <= phase.Begin) {
-            level = edges[next++].To;
+    bus::EdgesInTime edges(lines);
+    bool edgesLeft = edges.Next();
+    // The cells' ends one after the other: 2i is where cell i begins, 2i + 1 where it ends.
+    const std::size_t cellEnds = 2 * bus.Lane.size();
+    std::size_t cellEnd = 0;
+    const auto cellEndAt = [&bus](std::size_t i) {
+        return i % 2 == 0 ? bus.Lane[i / 2].Begin : bus.Lane[i / 2].End;
+    };
+    for (long long begin = 0; begin < bus.Duration;) {
+        while (edgesLeft && edges.At() <= begin) {
+            edgesLeft = edges.Next();
         }
-        wave += std::string(phase.Characters, LevelDigit(level));
+        while (cellEnd < cellEnds && cellEndAt(cellEnd) <= begin) {
+            ++cellEnd;
+        }
+        long long end = bus.Duration;
+        if (edgesLeft) {
+            end = std::min<long long>(end, edges.At());
+        }
+        if (cellEnd < cellEnds) {
+            end = std::min(end, cellEndAt(cellEnd));
+        }
+        const int characters =
+            quarter > 0 ? static_cast<int>(std::lround((end - begin) / quarter)) : 1;
+        f(Phase{begin, std::max(1, characters)});
+        begin = end;
     }
-    return Compressed(wave);
 }
 
-// '=' opens each cell and carries its label; 'x' stands where the lane has no cell.
-std::string LaneWave(const std::vector<SignalCell>& cells, const std::vector<Phase>& phases,
-                     std::vector<std::string>& labels) {
-    std::string wave;
-    const SignalCell* previous = nullptr;
-    // Cells and phases both in time order: the cells are walked once.
-    std::size_t next = 0;
-    for (const Phase& phase : phases) {
-        while (next < cells.size() && cells[next].End <= phase.Begin) {
-            ++next;
+// A line's level through the phases, given one after the other; WaveDrom's '.' repeats
+// the previous character.
+class SignalWave {
+public:
+    explicit SignalWave(const bus::Line& line) : edges_(line.Edges()), level_(line.Initial()) {}
+
+    void Add(const Phase& phase) {
+        while (next_ < edges_.size() && edges_[next_].At <= phase.Begin) {
+            level_ = edges_[next_++].To;
+        }
+        const char digit = LevelDigit(level_);
+        Text += digit == previous_ ? '.' : digit;
+        Text.append(phase.Characters - 1, '.');
+        previous_ = digit;
+    }
+
+    std::string Text;
+
+private:
+    const std::vector<bus::Edge>& edges_;
+    std::size_t next_ = 0;
+    bus::Level level_;
+    char previous_ = '\0';
+};
+
+// The data lane through the phases: '=' opens each cell and carries its label; 'x' stands
+// where the lane has no cell.
+class LaneWave {
+public:
+    explicit LaneWave(const std::vector<SignalCell>& cells) : cells_(cells) {}
+
+    void Add(const Phase& phase) {
+        while (next_ < cells_.size() && cells_[next_].End <= phase.Begin) {
+            ++next_;
         }
         const SignalCell* cell = nullptr;
-        for (std::size_t c = next; c < cells.size() && cells[c].Begin <= phase.Begin; ++c) {
-            if (phase.Begin < cells[c].End) {
-                cell = &cells[c];
+        for (std::size_t c = next_; c < cells_.size() && cells_[c].Begin <= phase.Begin; ++c) {
+            if (phase.Begin < cells_[c].End) {
+                cell = &cells_[c];
             }
         }
         if (cell == nullptr) {
-            wave += previous == nullptr && !wave.empty() ? '.' : 'x';
-        } else if (cell != previous) {
-            wave += '=';
-            labels.push_back(cell->Value < 0 ? cell->Name
+            Text += previous_ == nullptr && !Text.empty() ? '.' : 'x';
+        } else if (cell != previous_) {
+            Text += '=';
+            Labels.push_back(cell->Value < 0 ? cell->Name
                                              : cell->Name + '=' + std::to_string(cell->Value));
         } else {
-            wave += '.';
+            Text += '.';
         }
-        wave += std::string(phase.Characters - 1, '.');
-        previous = cell;
+        Text.append(phase.Characters - 1, '.');
+        previous_ = cell;
     }
-    return wave;
-}
+
+    std::string Text;
+    std::vector<std::string> Labels;
+
+private:
+    const std::vector<SignalCell>& cells_;
+    std::size_t next_ = 0;
+    const SignalCell* previous_ = nullptr;
+};
 
 // Wide enough to read on a slide: a short sequence (the idle bus, a START alone) is drawn
 // at least as wide as 40 characters, and every character at least as wide as WaveDrom's
@@ -143,34 +155,45 @@ std::string WriteWaveJson(const BusSignals& bus, const SequenceDescription& desc
                                {Texts::LaneSdaSlave, &bus.SdaSlave},
                                {Texts::LaneSdaResult, &bus.Sda}});
     std::vector<const bus::Line*> all = {&bus.SclMaster};
+    std::vector<SignalWave> waves;
+    waves.reserve(lines.size());
     for (const auto& line : lines) {
         all.push_back(line.second);
+        waves.emplace_back(*line.second);
     }
-    const std::vector<Phase> phases = PhasesOf(bus, all);
+    LaneWave lane(bus.Lane);
     int characters = 0;
-    for (const Phase& phase : phases) {
+    ForEachPhase(bus, all, [&](const Phase& phase) {
         characters += phase.Characters;
-    }
-
-    std::ostringstream out;
-    out << "{ \"head\": { \"text\": " << Quoted(Headline(description) + " — " + description.Program)
-        << " },\n  \"config\": { \"hscale\": " << HorizontalScale(characters) << " },\n"
-        << "  \"signal\": [\n";
-    if (!bus.Lane.empty()) {
-        std::vector<std::string> labels;
-        const std::string wave = LaneWave(bus.Lane, phases, labels);
-        out << "  { \"name\": " << Quoted(bus.LaneName) << ", \"wave\": " << Quoted(wave)
-            << ", \"data\": [";
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-            out << (i > 0 ? ", " : "") << Quoted(labels[i]);
+        lane.Add(phase);
+        for (SignalWave& wave : waves) {
+            wave.Add(phase);
         }
-        out << "] },\n";
+    });
+
+    std::string out = "{ \"head\": { \"text\": ";
+    AppendQuoted(out, Headline(description) + " — " + description.Program);
+    out += " },\n  \"config\": { \"hscale\": " + std::to_string(HorizontalScale(characters)) +
+           " },\n  \"signal\": [\n";
+    if (!bus.Lane.empty()) {
+        out += "  { \"name\": ";
+        AppendQuoted(out, bus.LaneName);
+        out += ", \"wave\": ";
+        AppendQuoted(out, lane.Text);
+        out += ", \"data\": [";
+        for (std::size_t i = 0; i < lane.Labels.size(); ++i) {
+            out += i > 0 ? ", " : "";
+            AppendQuoted(out, lane.Labels[i]);
+        }
+        out += "] },\n";
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        out << "  { \"name\": " << Quoted(lines[i].first)
-            << ", \"wave\": " << Quoted(SignalWave(*lines[i].second, phases)) << " }"
-            << (i + 1 < lines.size() ? ",\n" : "\n");
+        out += "  { \"name\": ";
+        AppendQuoted(out, lines[i].first);
+        out += ", \"wave\": ";
+        AppendQuoted(out, waves[i].Text);
+        out += i + 1 < lines.size() ? " },\n" : " }\n";
     }
-    out << "] }\n";
-    return out.str();
+    out += "] }\n";
+    return out;
 }

@@ -4,7 +4,6 @@
 #include "app/ExportRun.h"
 #include "bus/Notation.h"
 #include "ui/desktop/DesktopIntegration.h"
-#include "ui/workshop/TransactionDiagram.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -297,13 +296,6 @@ ParsedCommandLine ReadRequest(const QCommandLineParser& parser) {
     }
     if (r.Options.Scale != 1 && !IsPicture(r.Format)) {
         return Refused(QStringLiteral("--scale ne s'applique qu'aux images (.png, .svg, .pdf)"));
-    }
-    if (r.Transaction && IsPicture(r.Format) && BytesOf(*r.Transaction) > MaxDrawnBytes) {
-        return Refused(QStringLiteral("la transaction compte %1 octets (adresses comprises) : "
-                                      "une image en montre %2 au plus ; ses signaux (.vcd, "
-                                      ".json) n'ont pas de limite")
-                           .arg(BytesOf(*r.Transaction))
-                           .arg(MaxDrawnBytes));
     }
     if (parser.isSet(Option("page"))) {
         const QString page = parser.value(Option("page"));

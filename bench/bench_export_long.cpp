@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <malloc.h>
 #include <ctime>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -94,8 +94,7 @@ int main(int argc, char** argv) {
         Round(long_, tenThousand);
     }
     const std::string heading = "median of " + std::to_string(rounds) + " rounds (ms)";
-    std::printf("%-28s %12s %12s %8s\n", heading.c_str(),
-                "1,000 bytes", "10,000 bytes", "ratio");
+    std::printf("%-28s %12s %12s %8s\n", heading.c_str(), "1,000 bytes", "10,000 bytes", "ratio");
     const auto row = [](const char* name, const std::vector<double>& a,
                         const std::vector<double>& b) {
         std::printf("%-28s %12.2f %12.2f %8.2f\n", name, Median(a), Median(b),

@@ -212,12 +212,14 @@ TEST_F(CommandLine, EachRefusalHasItsStatusItsMessageAndLeavesNoFile) {
         {{"--export", "@t.vcd", "--transaction", "S 0x50 W P", "--scale", "2"},
          2,
          {"--scale ne s'applique qu'aux images"}},
-        // A picture of a transaction grows with it: beyond 32 bytes it is refused, not its
-        // signals.
-        {{"--export", png, "--transaction", "S 0x50 W" + QString(" 0x11").repeated(32) + " P"},
-         2,
-         {"la transaction compte 33 octets (adresses comprises) : une image en montre 32 au "
-          "plus"}},
+        // A picture of a long transaction is cut into rows; a bitmap still too large for
+        // any program to open is refused with its size, not its signals nor a vector file.
+        {{"--export", png, "--scale", "3", "--transaction",
+          "S 0x50 W" + QString(" 0x11").repeated(999) + " P"},
+         1,
+         {"n'a pas pu être enregistré : l'image ferait 32\u202F622 × ",
+          "pixels, et les programmes d'images n'en ouvrent pas de plus de 32\u202F767 pixels de "
+          "côté"}},
         {{"--atelier", "--export", png}, 2, {"--atelier ne va qu'avec --transaction et --speed"}},
         {{"--atelier", "--transaction", "S 0x50 W"}, 2, {"fin du texte : "}},
         {{"--atelier", "--speed", "lent"}, 2, {"--speed attend standard, fast ou fast-plus"}},

@@ -6,7 +6,6 @@
 #include "bus/Narration.h"
 #include "bus/Notation.h"
 #include "bus/Timeline.h"
-#include "graphxy/GraphXY.h"
 #include "ui/output/DiagramExport.h"
 #include "ui/output/DiagramFiles.h"
 #include "ui/output/DiagramPicture.h"
@@ -25,7 +24,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -76,9 +74,9 @@ TEST_F(WorkshopTest, EachExamplePutsItsTextInTheFieldAndPlaysIt) {
         EXPECT_EQ(window->PhaseList->count(), static_cast<int>(expected.Elements.size()));
         // Only a stretching transaction shows SCL as each side drives it.
         const bool stretches = examples[i].Text.find('~') != std::string::npos;
-        for (const auto lane : {TransactionLanes::SclMaster, TransactionLanes::SclSlave}) {
+        for (const Lane lane : {Lane::SclMaster, Lane::SclSlave}) {
             EXPECT_EQ(window->Lanes->Shows(lane), stretches);
-            EXPECT_EQ(window->Lanes->Chart(lane)->isVisible(), stretches);
+            EXPECT_EQ(window->Lanes->BandOf(lane).has_value(), stretches);
         }
     }
     TickWhileRunning();
@@ -116,22 +114,6 @@ TEST_F(WorkshopTest, ARefusedTextStartsNothingAndMarksItsToken) {
         }
         EXPECT_TRUE(window->NotationField->hasFocus());
     }
-    // The lanes keep a picture of their whole width: a transaction too long for them is
-    // refused too.
-    QString longest = QStringLiteral("S 0x50 W A");
-    for (int i = 0; i < 31; ++i) {
-        longest += QStringLiteral(" 0x55 A");
-    }
-    ASSERT_TRUE(window->PlayText(longest + QStringLiteral(" P")));
-    window->StopRun();
-    EXPECT_FALSE(window->PlayText(longest + QStringLiteral(" 0x55 A P")));
-    EXPECT_EQ(window->MessageLabel->text(),
-              QStringLiteral("la transaction compte 33 octets (adresses comprises) : l'atelier "
-                             "en dessine 32 au plus."));
-    EXPECT_EQ(
-        bus::TransactionText(window->Transaction()),
-        bus::TransactionText(bus::ParseTransaction(longest.toStdString() + " P").Transaction));
-
     // A refused text leaves the run going on alone.
     ASSERT_TRUE(window->PlayText(RegisterRead));
     Ticks(30);
@@ -140,6 +122,8 @@ TEST_F(WorkshopTest, ARefusedTextStartsNothingAndMarksItsToken) {
     EXPECT_EQ(Drawn(), 30);
 }
 
+// What the lanes show, read on the screen: halfway through the stretch the master has let SCL
+// go, the slave holds it low, and so is the bus's SCL.
 TEST_F(WorkshopTest, AStretchedClockShowsTheMasterLettingGoWhileTheSlaveHolds) {
     ASSERT_TRUE(window->PlayText(QStringLiteral("S 0x40 R A ~3 0x5A N P")));
     window->Lanes->DrawWhole();
@@ -148,21 +132,22 @@ TEST_F(WorkshopTest, AStretchedClockShowsTheMasterLettingGoWhileTheSlaveHolds) {
     while (t.Slots[stretch].Kind != bus::SlotKind::Stretch) {
         ++stretch;
     }
-    // Halfway through the stretch: the master has let SCL go, the slave holds it low.
-    const double middle = (t.Times[stretch].Begin + t.Times[stretch].End) / 2.0 *
-                          TransactionLanes::SamplesPerBit / t.Timing.Period();
-    const auto levelAt = [this, middle](TransactionLanes::Lane lane) {
-        double level = -1;
-        for (const TTracePoint& p : window->Lanes->Chart(lane)->Traces(0)->Points) {
-            if (p.X <= middle) {
-                level = p.Y;
-            }
-        }
-        return level;
+    const bus::Time middle = (t.Times[stretch].Begin + t.Times[stretch].End) / 2;
+    window->Lanes->SetScrollX(window->Lanes->XOf(middle) + window->Lanes->ScrollX() - 200);
+    const QImage screen = window->Lanes->viewport()->grab().toImage();
+    const int x = static_cast<int>(window->Lanes->XOf(middle));
+    // The lane's colour, red, on the row of its high level or on the row of its low one
+    // (which the bottom axis, black, runs along).
+    const auto high = [&](Lane lane) {
+        const LaneBand band = *window->Lanes->BandOf(lane);
+        const bool atHigh = screen.pixel(x, band.HighY) == qRgb(255, 0, 0);
+        EXPECT_NE(atHigh, screen.pixel(x, band.LowY) == qRgb(255, 0, 0))
+            << "lane " << static_cast<int>(lane);
+        return atHigh;
     };
-    EXPECT_GT(levelAt(TransactionLanes::SclMaster), 0);
-    EXPECT_EQ(levelAt(TransactionLanes::SclSlave), 0);
-    EXPECT_EQ(levelAt(TransactionLanes::Scl), 0);
+    EXPECT_TRUE(high(Lane::SclMaster));
+    EXPECT_FALSE(high(Lane::SclSlave));
+    EXPECT_FALSE(high(Lane::Scl));
 }
 
 TEST_F(WorkshopTest, StepsStopAtTheEndOfTheNextSlotAndOfThePhase) {
@@ -323,7 +308,7 @@ TEST_F(WorkshopTest, SavingDuringARunHoldsTheWholeTransaction) {
         return FileChoice{answer, {}};
     });
     const auto action = [this](const QString& text) -> QAction* {
-        for (QAction* a : window->LanesArea->actions()) {
+        for (QAction* a : window->Lanes->actions()) {
             if (a->text() == text) {
                 return a;
             }
@@ -375,8 +360,7 @@ TEST(TransactionDiagram, HoldsTheWholeTransactionAtItsSpeed) {
         // The resulting SDA is drawn to the end: black in the last period's columns.
         bool blackAtTheEnd = false;
         for (int y = 0; y < picture.height(); ++y) {
-            for (int x = picture.width() - TransactionLanes::PixelsPerBit; x < picture.width();
-                 ++x) {
+            for (int x = picture.width() - SignalLanes::PixelsPerBit; x < picture.width(); ++x) {
                 blackAtTheEnd |= picture.pixel(x, y) == qRgb(0, 0, 0);
             }
         }

@@ -38,8 +38,8 @@ void ExpectInReach(TransactionWorkshop& window) {
                                    window.NextPhaseButton,
                                    window.StopButton,
                                    window.PlayButton,
-                                   window.LanesArea->horizontalScrollBar(),
-                                   window.LanesArea->verticalScrollBar()};
+                                   window.Lanes->horizontalScrollBar(),
+                                   window.Lanes->verticalScrollBar()};
     for (QWidget* control : controls) {
         SCOPED_TRACE(control->accessibleName().toStdString() + control->objectName().toStdString());
         ASSERT_TRUE(control->isVisible());
@@ -48,7 +48,7 @@ void ExpectInReach(TransactionWorkshop& window) {
         EXPECT_GE(control->height(), control->minimumSizeHint().height());
     }
     // The lanes keep room for one lane at least.
-    EXPECT_GE(window.LanesArea->viewport()->height(), 120);
+    EXPECT_GE(window.Lanes->viewport()->height(), 120);
 }
 
 class WorkshopScreens : public ::testing::Test {

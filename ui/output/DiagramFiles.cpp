@@ -195,8 +195,12 @@ QByteArray DiagramFileContents(const DiagramSource& source, DiagramFormat format
 
 QString SaveDiagramFile(const DiagramSource& source, const QString& path, DiagramFormat format,
                         const DiagramFileOptions& options) {
-    // Made whole before the file is touched.
-    const QString reason = WriteWholeFile(path, DiagramFileContents(source, format, options));
+    // Made whole before the file is touched; a bitmap too large is not made at all.
+    const QString tooLarge =
+        format == DiagramFormat::Png ? source.BitmapRefusal(options.Scale) : QString();
+    const QString reason = !tooLarge.isEmpty()
+                               ? tooLarge
+                               : WriteWholeFile(path, DiagramFileContents(source, format, options));
     if (reason.isEmpty()) {
         return {};
     }

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <QString>
 
 class QPainter;
 
@@ -25,6 +26,9 @@ public:
     // The area's own pixels at 1x, exactly as the window shows them; a null image when the
     // window has none at that scale (on a scaled screen), which makes the area drawn anew.
     virtual QImage Picture() const = 0;
+    // Why the area cannot be drawn as one bitmap at scale times its size (it is too large),
+    // in French; empty when it can.
+    virtual QString BitmapRefusal(int scale) const { return (void)scale, QString(); }
     // The bus's levels over the whole sequence shown, whatever the window hides or has
     // drawn so far.
     virtual BusSignals Signals() const = 0;

@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/workshop/TransactionDiagram.h"
 
-#include "bus/Notation.h"
 #include "bus/Timeline.h"
 #include "export/SequenceSignals.h"
-#include "ui/desktop/AppSetup.h"
-#include "ui/workshop/TransactionLanes.h"
 #include "ui/workshop/WorkshopTexts.h"
 
 #include <QLabel>
@@ -15,30 +12,38 @@ namespace {
 
 class TransactionDiagram : public DiagramSource {
 public:
-    TransactionDiagram(const bus::Sequence& transaction, bus::Speed speed)
-        : transaction_(transaction), speed_(speed) {
-        lanes_.SetTimeline(bus::Play(transaction, speed));
-        lanes_.DrawWhole();
-        title_.setText(TitleOf(transaction, speed));
+    TransactionDiagram(const bus::Sequence& transaction, bus::Speed speed, PictureRows rows)
+        : transaction_(transaction), speed_(speed), timeline_(bus::Play(transaction, speed)),
+          lanes_(LaneContentOf(timeline_), rows) {
         StyleTitleBand(title_);
-        title_.setFixedSize(lanes_.width(), TitleBandHeight);
+        title_.setFixedSize(lanes_.Size().width(), TitleBandHeight);
+        // However long the transaction, its title stays in the band: its middle elided.
+        const QString title = TitleOf(transaction, speed);
+        title_.setText(
+            title_.fontMetrics().horizontalAdvance(title) <= title_.width()
+                ? title
+                : title_.fontMetrics().elidedText(title, Qt::ElideMiddle, title_.width()));
     }
 
-    QSize Size() const override { return {lanes_.width(), title_.height() + lanes_.height()}; }
+    QSize Size() const override {
+        return {lanes_.Size().width(), title_.height() + lanes_.Size().height()};
+    }
 
     void Paint(QPainter& painter, double scale, bool snap) const override {
         title_.render(&painter, QPoint(0, 0), QRegion(title_.rect()),
                       QWidget::DrawWindowBackground | QWidget::DrawChildren);
         painter.save();
         painter.translate(0, title_.height());
-        lanes_.PaintOn(painter, scale, snap);
+        lanes_.Paint(painter, scale, snap);
         painter.restore();
     }
 
     QImage Picture() const override { return {}; }
 
+    QString BitmapRefusal(int scale) const override { return ::BitmapRefusal(Size(), scale); }
+
     BusSignals Signals() const override {
-        return SignalsOf(lanes_.Timeline(), DataLaneName().toStdString());
+        return SignalsOf(timeline_, DataLaneName().toStdString());
     }
 
     SequenceDescription Description() const override {
@@ -48,22 +53,15 @@ public:
 private:
     bus::Sequence transaction_;
     bus::Speed speed_;
-    // Drawn on, never shown: mutable as a painter needs them.
+    bus::Timeline timeline_;
+    LanesPicture lanes_;
+    // Drawn on, never shown: mutable as a painter needs it.
     mutable QLabel title_;
-    mutable TransactionLanes lanes_;
 };
 
 } // namespace
 
 std::unique_ptr<DiagramSource> TransactionDiagramOf(const bus::Sequence& transaction,
-                                                    bus::Speed speed) {
-    return std::make_unique<TransactionDiagram>(transaction, speed);
-}
-
-int BytesOf(const bus::Sequence& transaction) {
-    int bytes = 0;
-    for (const bus::Element& e : transaction.Elements) {
-        bytes += bus::IsAddress(e.Kind) || e.Kind == bus::ElementKind::Byte;
-    }
-    return bytes;
+                                                    bus::Speed speed, PictureRows rows) {
+    return std::make_unique<TransactionDiagram>(transaction, speed, rows);
 }

@@ -25,8 +25,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QSlider>
 #include <QTimer>
@@ -66,6 +64,7 @@ public:
         Whole().Paint(painter, scale, snap);
     }
     QImage Picture() const override { return Whole().Picture(); }
+    QString BitmapRefusal(int scale) const override { return Whole().BitmapRefusal(scale); }
     BusSignals Signals() const override { return Whole().Signals(); }
     SequenceDescription Description() const override { return Whole().Description(); }
 
@@ -109,7 +108,7 @@ TransactionWorkshop::TransactionWorkshop(QWidget* parent) : QWidget(parent, Qt::
     BuildControls();
     BuildLayout();
     ConnectHandlers();
-    saveMenu_ = InstallDiagramExport(*LanesArea, std::make_unique<WorkshopDiagram>(*this));
+    saveMenu_ = InstallDiagramExport(*Lanes, std::make_unique<WorkshopDiagram>(*this));
     UpdateButtons();
 }
 
@@ -181,11 +180,11 @@ void TransactionWorkshop::BuildControls() {
     BitLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     BitLine->setAccessibleName(QStringLiteral("Narration du bit"));
 
-    Lanes = new TransactionLanes;
-    LanesArea = new QScrollArea(this);
-    LanesArea->setWidget(Lanes);
-    LanesArea->setBackgroundRole(QPalette::Base);
-    LanesArea->setAccessibleName(QStringLiteral("Chronogrammes"));
+    Lanes = new TransactionLanes(this);
+    Lanes->setAccessibleName(QStringLiteral("Chronogrammes"));
+    Lanes->setToolTip(QStringLiteral(
+        "Ctrl+molette ou + et − pour zoomer, F pour ajuster à la transaction ; la molette ou "
+        "un glisser pour se déplacer ; clic droit pour enregistrer"));
     Run = new WorkshopRun(*Lanes, this);
 
     PhaseList = new QListWidget(this);
@@ -235,7 +234,7 @@ void TransactionWorkshop::BuildLayout() {
     drawing->addWidget(TitleBand);
     drawing->addWidget(StatusLine);
     drawing->addWidget(BitLine);
-    drawing->addWidget(LanesArea, 1);
+    drawing->addWidget(Lanes, 1);
 
     auto* phases = new QVBoxLayout;
     phases->setSpacing(2);
@@ -262,7 +261,7 @@ void TransactionWorkshop::BuildLayout() {
     resize(DesignedSize);
 
     const QList<QWidget*> order{NotationField,  PlayButton,      ExamplesBox, BusSpeedBox,
-                                AnimationSpeed, LanesArea,       PhaseList,   PauseButton,
+                                AnimationSpeed, Lanes,           PhaseList,   PauseButton,
                                 NextBitButton,  NextPhaseButton, StopButton};
     for (int i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
@@ -291,9 +290,6 @@ void TransactionWorkshop::ConnectHandlers() {
     connect(NextPhaseButton, &QPushButton::clicked, this, &TransactionWorkshop::NextPhase);
     connect(StopButton, &QPushButton::clicked, this, &TransactionWorkshop::StopRun);
 
-    connect(LanesArea->horizontalScrollBar(), &QScrollBar::valueChanged, Lanes,
-            &TransactionLanes::SetNamesAt);
-    connect(Run, &WorkshopRun::Drew, this, &TransactionWorkshop::FollowDrawing);
     connect(Run, &WorkshopRun::SlotEntered, this, &TransactionWorkshop::SlotEntered);
     connect(Run, &WorkshopRun::PhaseEntered, this, &TransactionWorkshop::PhaseEntered);
     connect(Run, &WorkshopRun::PausedChanged, this, &TransactionWorkshop::RunHeld);
@@ -419,14 +415,6 @@ bool TransactionWorkshop::Play() {
                   IndexOfOffset(text, error.Offset + error.Length) - from);
         return false;
     }
-    if (BytesOf(parsed.Transaction) > MaxDrawnBytes) {
-        ShowError(QStringLiteral("la transaction compte %1 octets (adresses comprises) : "
-                                 "l'atelier en dessine %2 au plus.")
-                      .arg(BytesOf(parsed.Transaction))
-                      .arg(MaxDrawnBytes),
-                  NotationField->text().size(), 0);
-        return false;
-    }
     transaction_ = parsed.Transaction;
     hasTransaction_ = true;
     // An example played again, as it was picked, still says when it happens.
@@ -442,7 +430,6 @@ void TransactionWorkshop::StartRun() {
     transactionSpeed_ = BusSpeed();
     ++generation_;
     Lanes->SetTimeline(bus::Play(transaction_, transactionSpeed_));
-    LanesArea->horizontalScrollBar()->setValue(0);
     SetTitle(TitleOf(transaction_, transactionSpeed_));
     StatusLine->clear();
     BitLine->clear();
@@ -486,16 +473,6 @@ void TransactionWorkshop::ShowError(const QString& text, int from, int length) {
 void TransactionWorkshop::ShowMessage(const QString& text) {
     MessageLabel->setStyleSheet(QString());
     MessageLabel->setText(text);
-}
-
-void TransactionWorkshop::FollowDrawing(long sample) {
-    // The lanes scroll by half a view when the drawing nears the view's right edge.
-    QScrollBar* bar = LanesArea->horizontalScrollBar();
-    const int view = LanesArea->viewport()->width();
-    const int x = Lanes->XOf(static_cast<double>(sample));
-    if (x > bar->value() + view - TransactionLanes::PixelsPerBit || x < bar->value()) {
-        bar->setValue(x - view / 2);
-    }
 }
 
 void TransactionWorkshop::SlotEntered(int slot) {
@@ -570,11 +547,19 @@ void TransactionWorkshop::StopRun() {
 }
 
 void TransactionWorkshop::CopyPicture() {
-    if (hasTransaction_) {
-        CopyDiagram(WorkshopDiagram(*this));
-    } else {
+    if (!hasTransaction_) {
         SayNothingPlayed(QStringLiteral("aucune image à copier"));
+        return;
     }
+    const WorkshopDiagram diagram(*this);
+    const QString tooLarge = diagram.BitmapRefusal(1);
+    if (!tooLarge.isEmpty()) {
+        ShowMessage(QStringLiteral("aucune image copiée : %1. Enregistrez-la en SVG ou en PDF "
+                                   "(clic droit sur les chronogrammes).")
+                        .arg(tooLarge));
+        return;
+    }
+    CopyDiagram(diagram);
 }
 
 void OpenWorkshop(const QString& text, bus::Speed speed) {

@@ -12,7 +12,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QScrollArea;
 class QShortcut;
 class QSlider;
 class TransactionLanes;
@@ -68,7 +67,8 @@ public:
     QLabel* TitleBand = nullptr;
     QLabel* StatusLine = nullptr;
     QLabel* BitLine = nullptr;
-    QScrollArea* LanesArea = nullptr;
+    // The lanes, which scroll and zoom; their context menu saves the picture and the
+    // signals.
     TransactionLanes* Lanes = nullptr;
     QListWidget* PhaseList = nullptr;
     QPushButton* PauseButton = nullptr;
@@ -96,7 +96,6 @@ private:
     // Plays the transaction read last at the bus speed chosen now.
     void StartRun();
     void Replay();
-    void FollowDrawing(long sample);
     void SlotEntered(int slot);
     void PhaseEntered(int element);
     void RunHeld(bool paused);

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/workshop/WorkshopRun.h"
 
-#include "ui/workshop/TransactionLanes.h"
+#include "ui/lanes/SignalLanes.h"
 
 #include <QTimer>
 
-WorkshopRun::WorkshopRun(TransactionLanes& lanes, QObject* parent)
+WorkshopRun::WorkshopRun(SignalLanes& lanes, QObject* parent)
     : QObject(parent), lanes_(lanes), clock_(new QTimer(this)) {
     clock_->setTimerType(Qt::PreciseTimer);
     clock_->setInterval(10);
@@ -72,7 +72,7 @@ void WorkshopRun::SetPaused(bool paused) {
 
 // The slot a sample belongs to: the first whose end lies at or after it.
 int WorkshopRun::SlotOf(long sample) const {
-    const int slotCount = static_cast<int>(lanes_.Timeline().Slots.size());
+    const int slotCount = static_cast<int>(lanes_.Content().Slots.size());
     for (int slot = std::max(slot_, 0); slot < slotCount; ++slot) {
         if (lanes_.SlotEndSample(slot) >= sample) {
             return slot;
@@ -95,7 +95,7 @@ void WorkshopRun::StepPhase() {
     if (!running_) {
         return;
     }
-    const auto& slotList = lanes_.Timeline().Slots;
+    const auto& slotList = lanes_.Content().Slots;
     const int first = SlotAhead();
     int last = first;
     while (last + 1 < static_cast<int>(slotList.size()) &&
@@ -129,7 +129,7 @@ void WorkshopRun::Hold() {
 void WorkshopRun::Enter(int slot) {
     slot_ = slot;
     emit SlotEntered(slot);
-    const auto& slotList = lanes_.Timeline().Slots;
+    const auto& slotList = lanes_.Content().Slots;
     if (slot >= 0 && slot < static_cast<int>(slotList.size()) &&
         slotList[slot].Element != element_) {
         element_ = slotList[slot].Element;

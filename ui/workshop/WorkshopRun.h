@@ -4,7 +4,7 @@
 #include <QObject>
 
 class QTimer;
-class TransactionLanes;
+class SignalLanes;
 
 // The workshop's animation clock: one sample of every lane a tick, as the main window's
 // clock draws its runs, on a precise timer whose interval follows the animation's speed;
@@ -14,10 +14,10 @@ class TransactionLanes;
 class WorkshopRun : public QObject {
     Q_OBJECT
 public:
-    explicit WorkshopRun(TransactionLanes& lanes, QObject* parent = nullptr);
+    explicit WorkshopRun(SignalLanes& lanes, QObject* parent = nullptr);
     ~WorkshopRun() override;
 
-    // Draws the lanes' transaction from its first sample on.
+    // Draws the lanes' trace from its first sample on.
     void Start();
     void Stop();
     // Holds the run, or takes it up again.
@@ -64,7 +64,7 @@ private:
     // Draws up to sample, says where the drawing is, and ends the run at the last sample.
     void DrawTo(long sample);
 
-    TransactionLanes& lanes_;
+    SignalLanes& lanes_;
     QTimer* clock_;
     bool running_ = false;
     bool paused_ = false;

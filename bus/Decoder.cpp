@@ -240,6 +240,8 @@ private:
         strayReported_ = false;
         unknownReported_ = false;
         current_ = DecodedTransaction();
+        // Room for as many slots as the last transaction had: most recordings repeat theirs.
+        current_.Slots.reserve(slotsBefore_);
         current_.PreviousStop = cut ? -1 : lastStop_;
         lastStop_ = -1;
         cut_ = false;
@@ -351,7 +353,17 @@ private:
 
     // The elements again, with a stretch wherever SCL stayed low too long after an
     // acknowledge, and an event wherever else it did.
+    bool Stretched() const {
+        return std::any_of(current_.Slots.begin(), current_.Slots.end(), [&](const DecodedSlot& s) {
+            return s.SclRise >= 0 && s.Begin >= 0 &&
+                   StretchPeriods(s.SclRise - s.Begin, current_) > 0;
+        });
+    }
+
     void WriteStretches() {
+        if (!Stretched()) {
+            return;
+        }
         Sequence& sequence = current_.Transaction;
         std::vector<Element> elements;
         std::vector<DecodedSlot> slots;
@@ -438,6 +450,7 @@ private:
             }
         }
         RecognisePolling();
+        slotsBefore_ = current_.Slots.size();
         out_.Transactions.push_back(std::move(current_));
         current_ = DecodedTransaction();
         busy_ = false;
@@ -493,6 +506,7 @@ private:
     bool unknownReported_ = false;
     bool openStop_ = false;
     int busyAddress_ = -1;
+    std::size_t slotsBefore_ = 0;
 
     // The transaction being read.
     bool busy_ = false;

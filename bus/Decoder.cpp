@@ -228,12 +228,16 @@ private:
         const bool cut = busy_;
         if (cut) {
             Report(EventKind::CutShortByStart, t).Count = bits_;
-            Finish(t, false);
+            // The START's slot begins where SCL last fell; the cut transaction ends there.
+            Finish(start.Begin, false);
         } else {
-            // From a free bus: the slot's beginning is known once the clock is.
+            // From a free bus: the slot's beginning is known once the clock is, and never
+            // before the end of the transaction before.
             start.Begin = -1;
             start.SclRise = start.FirstChange = start.DataChange = -1;
-            freeSince_ = lastEdge_;
+            freeSince_ = out_.Transactions.empty()
+                             ? lastEdge_
+                             : std::max(lastEdge_, out_.Transactions.back().End);
         }
         busy_ = true;
         seenStart_ = true;
@@ -265,7 +269,7 @@ private:
         }
         if (awaitingFall_ >= 0) {
             // A STOP before SCL ever fell after the START.
-            current_.Slots[awaitingFall_].End = t;
+            current_.Slots[awaitingFall_].End = lowBegin_ = t;
             awaitingFall_ = -1;
         }
         Add(Stop(), ConditionSlot(t));

@@ -363,6 +363,16 @@ TEST(Decoder, ForbiddenEventsAndRecognisedCases) {
         for (const Event& e : decoded.Events) {
             EXPECT_FALSE(EventSentence(e).empty()) << c.What;
         }
+        // Transactions one after the other; a complete one's slots follow one another.
+        Time end = 0;
+        for (const DecodedTransaction& t : decoded.Transactions) {
+            EXPECT_LE(end, t.Begin) << c.What;
+            EXPECT_LE(t.Begin, t.End) << c.What;
+            end = t.End;
+            for (std::size_t s = 1; t.Complete && s < t.Slots.size(); ++s) {
+                EXPECT_EQ(t.Slots[s - 1].End, t.Slots[s].Begin) << c.What << ", slot " << s;
+            }
+        }
         c.Also(decoded);
     }
 }

@@ -393,12 +393,12 @@ private:
                         stretch.DataChange = slot.DataChange;
                         slot.FirstChange = slot.DataChange = -1;
                     }
+                    elements.push_back(bus::Stretch(written));
+                    slots.push_back(stretch);
                     if (written < periods) {
                         elsewhere.push_back(
                             {ReportStretch(stretch.Begin, slot, periods, written), slots.size()});
                     }
-                    elements.push_back(bus::Stretch(written));
-                    slots.push_back(stretch);
                 } else if (periods > 0) {
                     elsewhere.push_back(
                         {ReportStretch(slot.Begin, slot, periods, 0), slots.size()});

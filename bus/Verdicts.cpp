@@ -161,7 +161,7 @@ private:
 
 Speed SpeedOfClock(Time period, double samplePeriod) {
     for (const Speed speed : {Speed::Standard, Speed::Fast}) {
-        if (static_cast<double>(period) + samplePeriod >=
+        if ((static_cast<double>(period) + samplePeriod) * ClockTolerance >=
             static_cast<double>(ShortestPeriod(speed))) {
             return speed;
         }

@@ -56,8 +56,12 @@ struct Verdicts {
     Verdict Overall = Verdict::Conforming;
 };
 
+// A clock up to this much faster than a speed's maximum is taken for that speed running a
+// little too fast (a 100 kHz bus whose divider is off), rather than for the next speed.
+constexpr double ClockTolerance = 1.1;
+
 // The slowest speed whose published clock allows the period measured, within a sample
-// period; the fastest known when none does.
+// period and the tolerance above; the fastest known when none does.
 Speed SpeedOfClock(Time period, double samplePeriod);
 
 // Judged at the speed given, or else at the speed found from the transaction's clock.

@@ -352,6 +352,7 @@ TEST(Decoder, ForbiddenEventsAndRecognisedCases) {
          [](const Decoded& d) {
              EXPECT_EQ(d.Events[0].Count, 40);
              EXPECT_EQ(d.Events[0].Value, 16);
+             EXPECT_EQ(d.Events[0].Note, "D7");
              EXPECT_EQ(d.Events[0].Length, 40 * 10000 + 5000);
          }},
     };

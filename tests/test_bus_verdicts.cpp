@@ -217,8 +217,10 @@ TEST(Verdicts, TheSpeedIsFoundFromTheClockOrGiven) {
         double SamplePeriod;
         Speed Found;
     } clocks[] = {
-        {10000, 0, Speed::Standard}, {9999, 0, Speed::Fast},    {9750, 250, Speed::Standard},
-        {4250, 250, Speed::Fast},    {2500, 0, Speed::Fast},    {2499, 0, Speed::FastPlus},
+        // 100 kHz, and up to 10 % faster: a standard bus, maybe too fast.
+        {10000, 0, Speed::Standard}, {9500, 0, Speed::Standard},   {9091, 0, Speed::Standard},
+        {9090, 0, Speed::Fast},      {8900, 250, Speed::Standard}, {4250, 250, Speed::Fast},
+        {2500, 0, Speed::Fast},      {2273, 0, Speed::Fast},       {2272, 0, Speed::FastPlus},
         {1000, 0, Speed::FastPlus},  {500, 0, Speed::FastPlus},
     };
     for (const auto& c : clocks) {

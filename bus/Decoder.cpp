@@ -144,14 +144,21 @@ private:
         lastStop_ = -1;
     }
 
-    void OnScl(Time t, Level to) {
-        const Level before = sclLevel_;
-        sclLevel_ = to;
+    // Takes a line's new level; whether the edge can be read: both lines known, before and
+    // after it.
+    bool Take(Level& level, Level to, Signal on, Time t) {
+        const Level before = level;
+        level = to;
         if (to == Level::Unknown) {
-            Lose(Signal::Scl, t);
-            return;
+            Lose(on, t);
+            return false;
         }
-        if (before == Level::Unknown || sdaLevel_ == Level::Unknown) {
+        return before != Level::Unknown && sclLevel_ != Level::Unknown &&
+               sdaLevel_ != Level::Unknown;
+    }
+
+    void OnScl(Time t, Level to) {
+        if (!Take(sclLevel_, to, Signal::Scl, t)) {
             return;
         }
         if (to == Level::High) {
@@ -178,13 +185,7 @@ private:
     }
 
     void OnSda(Time t, Level to) {
-        const Level before = sdaLevel_;
-        sdaLevel_ = to;
-        if (to == Level::Unknown) {
-            Lose(Signal::Sda, t);
-            return;
-        }
-        if (before == Level::Unknown || sclLevel_ == Level::Unknown) {
+        if (!Take(sdaLevel_, to, Signal::Sda, t)) {
             return;
         }
         if (sclLevel_ == Level::Low) {
@@ -203,14 +204,20 @@ private:
         }
     }
 
-    // The slot of a condition met while SCL is high, in the low time now ending.
-    DecodedSlot ConditionSlot(Time t) const {
+    // The slot that began when SCL last fell and ends at `end`.
+    DecodedSlot SlotEnding(Time end) const {
         DecodedSlot slot;
         slot.Begin = lowBegin_;
-        slot.End = t;
+        slot.End = end;
         slot.SclRise = pendingRise_;
         slot.FirstChange = firstChange_;
         slot.DataChange = lastChange_;
+        return slot;
+    }
+
+    // The slot of a condition met while SCL is high.
+    DecodedSlot ConditionSlot(Time t) const {
+        DecodedSlot slot = SlotEnding(t);
         slot.Condition = t;
         slot.DeducedDriver = MasterDriver;
         return slot;
@@ -285,12 +292,8 @@ private:
     int Receiver() const { return frame_ == Frame::Data && reading_ ? MasterDriver : SlaveDriver; }
 
     void CommitBit(Time fall) {
-        DecodedSlot slot;
-        slot.Begin = lowBegin_;
-        slot.End = slot.SclFall = fall;
-        slot.SclRise = pendingRise_;
-        slot.FirstChange = firstChange_;
-        slot.DataChange = lastChange_;
+        DecodedSlot slot = SlotEnding(fall);
+        slot.SclFall = fall;
         const int bit = sdaLevel_ == Level::High ? 1 : 0;
         if (bits_ < 8) {
             slot.DeducedDriver = Sender();

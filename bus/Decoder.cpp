@@ -161,15 +161,12 @@ private:
         if (!Take(sclLevel_, to, Signal::Scl, t)) {
             return;
         }
-        if (to == Level::High) {
-            if (busy_) {
-                pendingRise_ = t;
-            } else {
-                Stray(t);
-            }
+        if (!busy_) {
+            Stray(t);
             return;
         }
-        if (!busy_) {
+        if (to == Level::High) {
+            pendingRise_ = t;
             return;
         }
         if (awaitingFall_ >= 0) {

@@ -3,6 +3,7 @@
 
 #include "bus/InputFilter.h"
 #include "bus/Notation.h"
+#include "bus/ReservedAddresses.h"
 #include "bus/Slots.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ Time Median(std::vector<Time>& values) {
 
 // The slots an element gives (as SlotsOf gives them).
 std::size_t SlotCount(const Element& e) {
-    return e.Kind == ElementKind::Address || e.Kind == ElementKind::Byte ? 8 : 1;
+    return IsAddress(e.Kind) || e.Kind == ElementKind::Byte ? 8 : 1;
 }
 
 bool IsAck(const Element& e) {
@@ -254,6 +255,7 @@ private:
         lastStop_ = -1;
         cut_ = false;
         Add(Start(), start);
+        tenBit_ = -1;
         awaitingFall_ = 0;
         pendingRise_ = -1;
         frame_ = Frame::Address;
@@ -304,34 +306,58 @@ private:
         const int giver = Receiver();
         slot.DeducedDriver = giver;
         Add(bit == 0 ? Ack(giver) : Nack(giver), slot);
-        if (frame_ == Frame::Address && tenBitWrite_) {
-            frame_ = Frame::TenBitLow;
-        } else {
-            frame_ = Frame::Data;
-        }
+        // A 10-bit address's first byte written and acknowledged: its second byte follows.
+        frame_ =
+            frame_ == Frame::Address && tenBitWrite_ && bit == 0 ? Frame::TenBitLow : Frame::Data;
         tenBitWrite_ = false;
         bits_ = 0;
         value_ = 0;
     }
 
     void CompleteByte() {
-        Element element;
+        const Time at = frameSlots_[0].SclRise;
+        Element element = Byte(value_, Sender());
         if (frame_ == Frame::Address) {
             const int address = value_ >> 1;
             reading_ = (value_ & 1) != 0;
-            element = Address(address, reading_);
-            const Time at = frameSlots_[0].SclRise;
-            if ((address & 0x7C) == 0x78) {
-                Report(EventKind::TenBitAddress, at).Value = address;
-                tenBitWrite_ = !reading_;
-            } else if (address == 0 && !reading_) {
+            const ReservedUse use = ReservedUseOf(address, reading_);
+            if (use == ReservedUse::TenBitAddressing) {
+                element = FirstTenBitByte(address & 3, at);
+            } else {
+                element = Address(address, reading_);
+                tenBit_ = -1;
+            }
+            if (use == ReservedUse::GeneralCall) {
                 Report(EventKind::GeneralCall, at);
             }
-        } else {
-            element = Byte(value_, Sender());
+        } else if (frame_ == Frame::TenBitLow) {
+            // The whole address is known: the first byte's element and event take it too.
+            tenBit_ = (tenBit_ & 0x300) | value_;
+            element = TenBitAddressLow(tenBit_);
+            current_.Transaction.Elements[tenBitElement_].Value = tenBit_;
+            out_.Events[tenBitEvent_].Value = tenBit_;
+            out_.Events[tenBitEvent_].Count = TenBitWhole;
         }
         current_.Transaction.Elements.push_back(element);
         current_.Slots.insert(current_.Slots.end(), frameSlots_.begin(), frameSlots_.end());
+    }
+
+    // 11110 A9 A8 and R/W: the first byte of a 10-bit address.
+    Element FirstTenBitByte(int high, Time at) {
+        Event& e = Report(EventKind::TenBitAddress, at);
+        if (reading_) {
+            // A read sends the first byte alone again, for the address written whole before.
+            const bool written = tenBit_ >= 0 && tenBit_ >> 8 == high;
+            e.Value = written ? tenBit_ : high << 8;
+            e.Count = TenBitRead;
+            return TenBitAddress(e.Value, true);
+        }
+        e.Value = tenBit_ = high << 8;
+        e.Count = TenBitFirstByteOnly;
+        tenBitEvent_ = out_.Events.size() - 1;
+        tenBitElement_ = current_.Transaction.Elements.size();
+        tenBitWrite_ = true;
+        return TenBitAddress(e.Value, false);
     }
 
     // The master's usual low time and period in the transaction: the medians of its clock.
@@ -469,15 +495,15 @@ private:
     // master asks again until it does: S address N P after a write to that address.
     void RecognisePolling() {
         const std::vector<Element>& e = current_.Transaction.Elements;
-        const bool refused = e.size() == 4 && e[1].Kind == ElementKind::Address &&
+        const bool refused = e.size() == 4 && IsAddress(e[1].Kind) &&
                              e[2].Kind == ElementKind::Acknowledge && !e[2].Acknowledged &&
                              e[3].Kind == ElementKind::Stop;
-        const int address = e.size() > 1 && e[1].Kind == ElementKind::Address ? e[1].Value : -1;
+        const int address = e.size() > 1 && IsAddress(e[1].Kind) ? e[1].Value : -1;
         if (refused && address == busyAddress_) {
             Report(EventKind::AcknowledgePolling, current_.Slots[1].SclRise).Value = address;
             return;
         }
-        const bool wrote = current_.Complete && e.size() > 1 && e[1].Kind == ElementKind::Address &&
+        const bool wrote = current_.Complete && e.size() > 1 && IsAddress(e[1].Kind) &&
                            !e[1].Read && std::any_of(e.begin(), e.end(), [](const Element& x) {
                                return x.Kind == ElementKind::Byte;
                            });
@@ -519,6 +545,9 @@ private:
     Frame frame_ = Frame::Address;
     bool reading_ = false;
     bool tenBitWrite_ = false;
+    int tenBit_ = -1; // the 10-bit address being written or written whole since the START
+    std::size_t tenBitElement_ = 0;
+    std::size_t tenBitEvent_ = 0;
     int bits_ = 0;
     int value_ = 0;
     std::array<DecodedSlot, 8> frameSlots_;

@@ -77,10 +77,16 @@ struct Event {
     int Transaction = -1;
     Signal On = Signal::Other; // the line, for spikes and unknown levels
     Time Length = 0;           // spikes, stretches
-    int Count = 0;             // bits of a byte cut short, spikes' edges, stretch periods
-    int Value = 0;             // an address; a stretch's k when written ~k, else 0
-    std::string Note;          // a slot's name, the notation's reason
+    int Count = 0;    // bits of a byte cut short, spikes' edges, stretch periods, TenBit…
+    int Value = 0;    // an address; a stretch's k when written ~k, else 0
+    std::string Note; // a slot's name, the notation's reason
 };
+
+// How a 10-bit address is sent (an event's Count): its first byte alone, its second never
+// sent; both bytes; the first byte alone again after a repeated START, to read.
+constexpr int TenBitFirstByteOnly = 0;
+constexpr int TenBitWhole = 1;
+constexpr int TenBitRead = 2;
 
 // Whether the event is a fault of the bus or of the recording, rather than something
 // recognised.

@@ -63,6 +63,24 @@ std::string StretchSentence(const Event& e) {
     return text + " ; la notation n'écrit un étirement qu'après un acquittement (A).";
 }
 
+std::string TenBitSentence(const Event& e) {
+    const std::string high =
+        "11110 puis ses deux bits de poids fort (A9 A8 = " + Binary(e.Value >> 8, 2) + ")";
+    switch (e.Count) {
+    case TenBitWhole:
+        return "Adresse sur 10 bits " + Hex(e.Value, 3) + " : " + high +
+               " dans le premier octet, ses huit autres bits dans le second.";
+    case TenBitRead:
+        return "Lecture à l'adresse sur 10 bits " + Hex(e.Value, 3) +
+               " : après le START répété, le maître renvoie son premier octet seul, " + high +
+               ", avec R.";
+    default:
+        return "Adresse sur 10 bits : " + high +
+               " ; son second octet, A7 à A0, n'est pas envoyé, les huit autres bits restent "
+               "inconnus.";
+    }
+}
+
 } // namespace
 
 std::string EventSentence(const Event& e) {
@@ -114,9 +132,7 @@ std::string EventSentence(const Event& e) {
         return "Appel général (adresse 0000000, écriture) : le maître s'adresse à tous les "
                "esclaves à la fois.";
     case EventKind::TenBitAddress:
-        return "Adresse sur 10 bits : 11110 puis ses deux bits de poids fort (A9 A8 = " +
-               Binary(e.Value & 3, 2) +
-               ") ; en écriture, l'octet suivant porte ses huit autres bits.";
+        return TenBitSentence(e);
     case EventKind::ClockStretch:
         return StretchSentence(e);
     }

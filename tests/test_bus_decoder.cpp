@@ -5,6 +5,7 @@
 #include "bus/Decoder.h"
 #include "bus/Notation.h"
 #include "bus/PlayedTrace.h"
+#include "bus/ReservedAddresses.h"
 #include "support/RandomTransaction.h"
 
 #include <functional>
@@ -106,47 +107,70 @@ const SlotTime& TimeOf(const Timeline& t, const std::string& name, int skip = 0)
     throw std::out_of_range(name);
 }
 
-} // namespace
-
-TEST(Decoder, RandomTransactionsReadBackWithTheirSlotTimesAndDrivers) {
-    std::mt19937 rng(20261216);
-    for (int i = 0; i < 200; ++i) {
-        const Sequence sequence = Parsed(random_transaction::Make(rng));
-        const std::string text = TransactionText(sequence);
-        for (const Speed speed : AllSpeeds) {
-            const Timeline played = Play(sequence, speed);
-            const Trace trace = TraceOf(played);
-            const Decoded decoded = Decode(trace);
-            const std::string where = text + " at " + SpeedName(speed);
-            ASSERT_EQ(Texts(decoded), std::vector<std::string>{text}) << where;
-            for (const Event& e : decoded.Events) {
-                EXPECT_FALSE(IsFault(e.Kind)) << where << ": " << EventSentence(e);
+// The sequence played at each speed reads back as itself: its text, its slots' times, and
+// for each bit the driver whose side of SDA is low.
+void ExpectReadBack(const Sequence& sequence) {
+    const std::string text = TransactionText(sequence);
+    for (const Speed speed : AllSpeeds) {
+        const Timeline played = Play(sequence, speed);
+        const Trace trace = TraceOf(played);
+        const Decoded decoded = Decode(trace);
+        const std::string where = text + " at " + SpeedName(speed);
+        ASSERT_EQ(Texts(decoded), std::vector<std::string>{text}) << where;
+        for (const Event& e : decoded.Events) {
+            EXPECT_FALSE(IsFault(e.Kind)) << where << ": " << EventSentence(e);
+        }
+        const DecodedTransaction& t = decoded.Transactions[0];
+        EXPECT_TRUE(t.Complete) << where;
+        EXPECT_EQ(t.Refusal, "") << where;
+        ASSERT_EQ(t.Slots.size(), played.Times.size()) << where;
+        for (std::size_t s = 0; s < t.Slots.size(); ++s) {
+            const DecodedSlot& got = t.Slots[s];
+            const SlotTime& want = played.Times[s];
+            const std::string slot = where + ", slot " + played.Slots[s].Name;
+            EXPECT_EQ(got.Begin, want.Begin) << slot;
+            EXPECT_EQ(got.End, want.End) << slot;
+            EXPECT_EQ(got.SclRise, want.SclRise) << slot;
+            EXPECT_EQ(got.Condition, want.Condition) << slot;
+            if (got.DataChange >= 0) {
+                EXPECT_EQ(got.DataChange, want.DataChange) << slot;
             }
-            const DecodedTransaction& t = decoded.Transactions[0];
-            EXPECT_TRUE(t.Complete) << where;
-            EXPECT_EQ(t.Refusal, "") << where;
-            ASSERT_EQ(t.Slots.size(), played.Times.size()) << where;
-            for (std::size_t s = 0; s < t.Slots.size(); ++s) {
-                const DecodedSlot& got = t.Slots[s];
-                const SlotTime& want = played.Times[s];
-                const std::string slot = where + ", slot " + played.Slots[s].Name;
-                EXPECT_EQ(got.Begin, want.Begin) << slot;
-                EXPECT_EQ(got.End, want.End) << slot;
-                EXPECT_EQ(got.SclRise, want.SclRise) << slot;
-                EXPECT_EQ(got.Condition, want.Condition) << slot;
-                if (got.DataChange >= 0) {
-                    EXPECT_EQ(got.DataChange, want.DataChange) << slot;
-                }
-                // The driver deduced is the one whose side of SDA is low at a bit's rise.
-                if (IsBitSlot(played.Slots[s].Kind) &&
-                    trace.Find(Signal::Sda)->At(got.SclRise) == Level::Low) {
-                    ASSERT_GE(got.DeducedDriver, 0) << slot;
-                    EXPECT_EQ(trace.Find(Signal::Sda, got.DeducedDriver)->At(got.SclRise),
-                              Level::Low)
-                        << slot;
-                }
+            if (IsBitSlot(played.Slots[s].Kind) &&
+                trace.Find(Signal::Sda)->At(got.SclRise) == Level::Low) {
+                ASSERT_GE(got.DeducedDriver, 0) << slot;
+                EXPECT_EQ(trace.Find(Signal::Sda, got.DeducedDriver)->At(got.SclRise), Level::Low)
+                    << slot;
             }
         }
+    }
+}
+
+} // namespace
+
+TEST(Decoder, TheProgramsOwnTransactionsReadBackWithTheirSlotTimesAndDrivers) {
+    std::mt19937 rng(20261216);
+    int tried = 0;
+    while (tried < 200) {
+        const Sequence sequence = Parsed(random_transaction::Make(rng));
+        // 11110xx is a 10-bit address's first byte on the bus, whatever the text meant.
+        const bool tenBitPrefix =
+            std::any_of(sequence.Elements.begin(), sequence.Elements.end(), [](const Element& e) {
+                return e.Kind == ElementKind::Address &&
+                       ReservedUseOf(e.Value, e.Read) == ReservedUse::TenBitAddressing;
+            });
+        if (!tenBitPrefix) {
+            ExpectReadBack(sequence);
+            ++tried;
+        }
+    }
+    for (const char* text : {
+             "S 0x2A5 W A A 0x12 A P",
+             "S 0x2A5 W A A 0x10 A Sr 0x2A5 R A ~3 0xCA A 0xFE N P",
+             "S 0x0F0 W A N P",
+             "S 0x3FF W A A ~2 0x55 A Sr 0x3FF R A 0x00 N P",
+             "S 0x2A5 W A A Sr 0x50 W A 0x01 A Sr 0x2A5 W A A Sr 0x2A5 R A 0x01 N P",
+         }) {
+        ExpectReadBack(Parsed(text));
     }
 }
 
@@ -327,12 +351,33 @@ TEST(Decoder, ForbiddenEventsAndRecognisedCases) {
          AsPlayed,
          {"S 0x00 W A 0x06 A P"},
          {K::GeneralCall}},
-        {"a 10-bit address",
+        {"a 10-bit address written, then read after a repeated START",
+         Parsed("S 0x1A5 W A A 0x12 A Sr 0x1A5 R A 0x34 N P"),
+         AsPlayed,
+         {"S 0x1A5 W A A 0x12 A Sr 0x1A5 R A 0x34 N P"},
+         {K::TenBitAddress, K::TenBitAddress},
+         [](const Decoded& d) {
+             EXPECT_EQ(d.Events[0].Value, 0x1A5);
+             EXPECT_EQ(d.Events[0].Count, TenBitWhole);
+             EXPECT_EQ(d.Events[1].Value, 0x1A5);
+             EXPECT_EQ(d.Events[1].Count, TenBitRead);
+         }},
+        {"a 10-bit address whose first byte nobody answers: its low bits are never sent",
+         Parsed("S 0x1A5 W N P"),
+         AsPlayed,
+         {"S 0x100 W N P"},
+         {K::TenBitAddress},
+         [](const Decoded& d) { EXPECT_EQ(d.Events[0].Count, TenBitFirstByteOnly); }},
+        {"11110xx written as a 7-bit address is a 10-bit address's first byte on the bus",
          Parsed("S 0x79 W A 0xA5 A 0x12 A P"),
          AsPlayed,
-         {"S 0x79 W A 0xA5 A 0x12 A P"},
-         {K::TenBitAddress},
-         [](const Decoded& d) { EXPECT_EQ(d.Events[0].Value & 3, 1); }},
+         {"S 0x1A5 W A A 0x12 A P"},
+         {K::TenBitAddress}},
+        {"a 10-bit read without the whole address written first cannot be written",
+         Parsed("S 0x79 R A 0x12 N P"),
+         AsPlayed,
+         {"S 0x100 R A 0x12 N P"},
+         {K::Unwritable, K::TenBitAddress}},
         {"a stretch before an acknowledge is an event, the notation cannot write it",
          Of({Start(), Address(0x50, false), Stretch(2), Ack(SlaveDriver), Stop()}),
          AsPlayed,

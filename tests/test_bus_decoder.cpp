@@ -3,6 +3,7 @@
 // times and drivers included; each event the bus forbids, on lines changed edge by edge;
 // and what it recognises (acknowledge polling, general call, 10-bit addresses, stretches).
 #include "bus/Decoder.h"
+#include "bus/Narration.h"
 #include "bus/Notation.h"
 #include "bus/PlayedTrace.h"
 #include "bus/ReservedAddresses.h"
@@ -409,9 +410,16 @@ TEST(Decoder, ForbiddenEventsAndRecognisedCases) {
         for (const Event& e : decoded.Events) {
             EXPECT_FALSE(EventSentence(e).empty()) << c.What;
         }
-        // Transactions one after the other; a complete one's slots follow one another.
+        // Transactions one after the other; a complete one's slots follow one another; each
+        // is narrated as a typed one, however unusual.
         Time end = 0;
         for (const DecodedTransaction& t : decoded.Transactions) {
+            for (std::size_t e = 0; e < t.Transaction.Elements.size(); ++e) {
+                EXPECT_FALSE(PhaseSentence(t.Transaction, static_cast<int>(e)).empty()) << c.What;
+            }
+            for (const Slot& slot : SlotsOf(t.Transaction)) {
+                SlotSentence(t.Transaction, slot);
+            }
             EXPECT_LE(end, t.Begin) << c.What;
             EXPECT_LE(t.Begin, t.End) << c.What;
             end = t.End;

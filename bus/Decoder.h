@@ -88,6 +88,10 @@ constexpr int TenBitFirstByteOnly = 0;
 constexpr int TenBitWhole = 1;
 constexpr int TenBitRead = 2;
 
+// A slot as a sentence names it, from its name: "le bit A3", "l'acquittement (ACK)", "la
+// condition d'arrêt (P)".
+std::string SlotWords(const std::string& name);
+
 // Whether the event is a fault of the bus or of the recording, rather than something
 // recognised.
 bool IsFault(EventKind kind);

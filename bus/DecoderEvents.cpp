@@ -7,6 +7,25 @@
 
 namespace bus {
 
+std::string SlotWords(const std::string& name) {
+    if (name == "ACK" || name == "NACK") {
+        return "l'acquittement (" + name + ")";
+    }
+    if (name == "S") {
+        return "la condition de départ (S)";
+    }
+    if (name == "Sr") {
+        return "la condition de départ répétée (Sr)";
+    }
+    if (name == "P") {
+        return "la condition d'arrêt (P)";
+    }
+    if (!name.empty() && name[0] == '~') {
+        return "l'étirement d'horloge (" + name + ")";
+    }
+    return "le bit " + name;
+}
+
 bool IsFault(EventKind kind) {
     switch (kind) {
     case EventKind::AcknowledgePolling:
@@ -33,25 +52,9 @@ std::string InsideByte(int bits) {
     return "au milieu d'un octet, après " + std::to_string(bits) + (bits > 1 ? " bits" : " bit");
 }
 
-std::string BeforeSlot(const std::string& name) {
-    if (name == "ACK" || name == "NACK") {
-        return "avant le bit d'acquittement";
-    }
-    if (name == "P") {
-        return "avant la condition d'arrêt (STOP)";
-    }
-    if (name == "Sr") {
-        return "avant la condition de départ répétée (Sr)";
-    }
-    if (name == "S") {
-        return "avant la condition de départ (START)";
-    }
-    return "avant le bit " + name;
-}
-
 std::string StretchSentence(const Event& e) {
     std::string text = "SCL reste bas " + DurationText(static_cast<double>(e.Length)) + " " +
-                       BeforeSlot(e.Note) + ", " + std::to_string(e.Count) +
+                       "avant " + SlotWords(e.Note) + ", " + std::to_string(e.Count) +
                        (e.Count > 1 ? " périodes" : " période") +
                        " de plus que le temps bas habituel du maître : étirement d'horloge par "
                        "l'esclave, ou pause du maître (les lignes seules ne disent pas qui "

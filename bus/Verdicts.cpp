@@ -227,21 +227,10 @@ std::string VerdictText(Verdict verdict) {
 
 namespace {
 
-// Where in the transaction a measure is, from the slot's name.
+// "au bit A3", "à la condition d'arrêt (P)".
 std::string AtSlot(const std::string& name) {
-    if (name == "ACK" || name == "NACK") {
-        return "à l'acquittement (" + name + ")";
-    }
-    if (name == "S") {
-        return "à la condition de départ (S)";
-    }
-    if (name == "Sr") {
-        return "à la condition de départ répétée (Sr)";
-    }
-    if (name == "P") {
-        return "à la condition d'arrêt (P)";
-    }
-    return "au bit " + name;
+    const std::string words = SlotWords(name);
+    return words.compare(0, 3, "le ") == 0 ? "au " + words.substr(3) : "à " + words;
 }
 
 } // namespace

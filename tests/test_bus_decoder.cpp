@@ -388,6 +388,8 @@ TEST(Decoder, ForbiddenEventsAndRecognisedCases) {
              EXPECT_EQ(d.Events[0].Count, 2);
              EXPECT_EQ(d.Events[0].Value, 0);
              EXPECT_EQ(d.Events[0].Note, "ACK");
+             EXPECT_NE(EventSentence(d.Events[0]).find("SCL reste bas 25 µs avant l'acquittement"),
+                       std::string::npos);
          }},
         {"a stretch longer than the notation's longest is written ~16 and reported",
          Of({Start(), Address(0x50, true), Ack(SlaveDriver), Stretch(40), Byte(0x12, SlaveDriver),

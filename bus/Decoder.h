@@ -67,7 +67,7 @@ enum class EventKind {
     AcknowledgePolling, // a busy device does not answer its address; the master asks again
     GeneralCall,
     TenBitAddress,
-    ClockStretch, // where the notation cannot write it as ~k
+    ClockStretch, // where the notation cannot write it, or only as its longest ~k
 };
 
 struct Event {
@@ -111,8 +111,8 @@ Decoded Decode(const Trace& trace);
 
 // The most bit periods a stretch takes in the notation (~1 … ~16).
 constexpr int LongestWrittenStretch = 16;
-// Bit periods by which a low time of SCL exceeds the master's usual one; 0 when it does
-// not (by less than half a period).
+// Whole bit periods by which a low time of SCL exceeds the master's usual one: a stretch
+// from 1 on.
 int StretchPeriods(Time low, const DecodedTransaction& transaction);
 
 } // namespace bus

@@ -43,10 +43,14 @@ bus::Sequence SequenceOf(TMode mode, const Bits& bits) {
     case ModeWrite:
     case ModeRead: {
         const bool read = mode == ModeRead;
-        // The window's read: the slave acknowledges the byte it has just sent itself.
-        e = {Start(),          Address(FieldValue(bits, 0, 7), read),
-             Ack(SlaveDriver), Byte(FieldValue(bits, 9, 8), read ? SlaveDriver : MasterDriver),
-             Ack(SlaveDriver), Stop()};
+        // The receiver of the byte answers it: the slave acknowledges the byte written; the
+        // master does not acknowledge the last byte it reads, which ends the read.
+        e = {Start(),
+             Address(FieldValue(bits, 0, 7), read),
+             Ack(SlaveDriver),
+             Byte(FieldValue(bits, 9, 8), read ? SlaveDriver : MasterDriver),
+             read ? Nack(MasterDriver) : Ack(SlaveDriver),
+             Stop()};
         break;
     }
     }

@@ -388,7 +388,7 @@ TEST_F(CommandLine, SigrokDecodesTheStandardOutputThroughAPipe) {
     EXPECT_EQ(QString::fromUtf8(shell.readAllStandardError()), "");
     EXPECT_EQ(frames.join(" | ").toStdString(),
               "i2c-1: Start | i2c-1: Read | i2c-1: Address read: 69 | i2c-1: ACK | i2c-1: Data "
-              "read: 3C | i2c-1: ACK | i2c-1: Stop");
+              "read: 3C | i2c-1: NACK | i2c-1: Stop");
 }
 
 // The text chunks and the resolution of a PNG, read from its bytes.

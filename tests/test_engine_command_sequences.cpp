@@ -20,8 +20,8 @@ TEST(CommandSequences, DescribeWhatEachCommandPutsOnTheBus) {
         {ModeByte, "S 0xA1 A P"},
         {ModeAddress, "S 0x50 R A P"}, // bit 8 of the field is the R/W bit
         {ModeWrite, "S 0x50 W A 0xCA A P"},
-        // The window's read: the slave acknowledges the byte it sent itself.
-        {ModeRead, "S 0x50 R A 0xCA A P"},
+        // The read ends with the master's NACK: it does not acknowledge the last byte.
+        {ModeRead, "S 0x50 R A 0xCA N P"},
     };
     for (const Case& c : cases) {
         BusState state;
@@ -38,7 +38,8 @@ TEST(CommandSequences, DescribeWhatEachCommandPutsOnTheBus) {
     }
     const bus::Sequence read = commands::SequenceOf(ModeRead, commands::Bits{});
     EXPECT_EQ(read.Elements[3].Sender, bus::SlaveDriver);
-    EXPECT_EQ(read.Elements[4].Sender, bus::SlaveDriver);
+    EXPECT_EQ(read.Elements[4].Sender, bus::MasterDriver);
+    EXPECT_FALSE(read.Elements[4].Acknowledged);
 }
 
 } // namespace

@@ -33,8 +33,11 @@ int main(int argc, char** argv) {
     TAboutBox about;
     mainWindow.SetSettingsWindow(&settings);
     mainWindow.SetAboutWindow(&about);
-    // Ctrl+T and the context menu's "Atelier de trames…".
-    mainWindow.SetWorkshopOpener([] { OpenWorkshop(); });
+    // Ctrl+T and the context menu's "Atelier de trames…": the workshop on the command just
+    // played; an open workshop keeps what it shows until another command is played.
+    mainWindow.SetWorkshopOpener([](const QString& command, bool newCommand) {
+        OpenWorkshop(newCommand || OpenedWorkshop() == nullptr ? command : QString());
+    });
 
     if (workshop) {
         OpenWorkshop(workshop->Text, workshop->Speed);

@@ -46,8 +46,13 @@ public:
     void SetSettingsWindow(TForm2* settings) { settings_ = settings; }
     void SetAboutWindow(TAboutBox* about) { about_ = about; }
     TForm2* SettingsWindow() const { return settings_; }
-    // The transaction workshop, opened by Ctrl+T and by the diagram's context menu.
-    void SetWorkshopOpener(std::function<void()> open);
+    // The transaction workshop, opened by Ctrl+T and by the diagram's context menu, on the
+    // command played last written in the notation (empty when none is a transaction the
+    // workshop plays); newCommand says whether that command has been played since the
+    // window last opened the workshop.
+    using WorkshopOpener = std::function<void(const QString& command, bool newCommand)>;
+    void SetWorkshopOpener(WorkshopOpener open);
+    QString PlayedTransaction() const;
 
     // What "Affichage" sets: the charts shown, the traces' thickness, the clock's interval.
     DisplayOptions& Display() { return display_; }
@@ -226,8 +231,10 @@ private:
     std::unique_ptr<MainWindowScroller> scroller_;
     TForm2* settings_ = nullptr;
     TAboutBox* about_ = nullptr;
-    std::function<void()> openWorkshop_;
+    WorkshopOpener openWorkshop_;
     QAction* workshopItem_ = nullptr;
+    // The command played last has been handed to the workshop.
+    bool commandHandedOver_ = false;
     // The control that had the focus when the data run started, given it back at the end.
     QPointer<QWidget> runStarter_;
     bool commandRunning_ = false;

@@ -95,7 +95,7 @@ const std::vector<ValueOption>& ValueOptions() {
          QStringLiteral("1, 2 ou 3")},
         {Valued("page",
                 QStringLiteral("Met le chronogramme d'un PDF au centre d'une feuille a4, a3 ou "
-                               "letter, sous une ligne de titre. Sans elle, la page a la taille "
+                               "letter, sous son titre. Sans elle, la page a la taille "
                                "du chronogramme."),
                 "FEUILLE"),
          QStringLiteral("a4, a3 ou letter")},

@@ -533,6 +533,30 @@ TEST_F(CommandLine, APageCentresTheDiagramUnderItsTitle) {
     }
 }
 
+// A title longer than the sheet is wide wraps, whole, above the diagram; a very long one in
+// smaller type.
+TEST_F(CommandLine, APagesTitleIsWhole) {
+    if (!HaveTool("pdftotext")) {
+        GTEST_SKIP() << "poppler-utils is not installed (scripts/setup.sh installs it)";
+    }
+    QString longest = QStringLiteral("S 0x50 W A");
+    for (int n = 1; n <= 31; ++n) {
+        longest += QStringLiteral(" 0x%1 A").arg(n, 2, 16, QLatin1Char('0'));
+    }
+    for (const QString& text : {QStringLiteral("S 0x50 W A 0x10 A Sr 0x50 R A 0xCA N P"),
+                                longest + QStringLiteral(" P")}) {
+        SCOPED_TRACE(text.toStdString());
+        const QString pdf = File("registre.pdf");
+        const Outcome outcome = Trameline({"--export", pdf, "--page", "a4", "--transaction", text});
+        ASSERT_EQ(outcome.Status, 0) << outcome.Err.toStdString();
+        const std::string headline = Headline(DescribeTransaction(
+            bus::ParseTransaction(text.toStdString()).Transaction, bus::Speed::Standard));
+        const QString words = ToolOutput("pdftotext", {pdf, "-"}).replace('\n', ' ');
+        EXPECT_TRUE(words.startsWith(QString::fromStdString(headline) + ' '))
+            << words.toStdString();
+    }
+}
+
 // Writes that fail past a size, as on a full disk: the file that was there stays byte for
 // byte, no other file is left, and the reason is said in French.
 TEST_F(CommandLine, AFailedWriteLeavesTheFileThatWasThere) {

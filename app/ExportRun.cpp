@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ExportRun.h"
 
+#include "app/StandardStreams.h"
 #include "bus/Timeline.h"
 #include "engine/CommandSequences.h"
 #include "export/SequenceSignals.h"
@@ -59,6 +60,9 @@ void PrintError(const QString& text) {
 
 // The contents on standard output, all of it or an error: empty on success, else why.
 QString WriteStandardOutput(const QByteArray& contents) {
+    if (StandardOutputClosed()) {
+        return QStringLiteral("la sortie standard est fermée.");
+    }
     errno = 0;
     const bool written = std::fwrite(contents.constData(), 1, contents.size(), stdout) ==
                              static_cast<std::size_t>(contents.size()) &&

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Trameline: animated timing diagrams of transfers on a two-wire I2C bus.
 #include "app/CommandLine.h"
+#include "app/StandardStreams.h"
 #include "app/WindowSystem.h"
 #include "ui/desktop/AppSetup.h"
 #include "ui/windows/Unit1.h"
@@ -12,6 +13,7 @@
 #include <optional>
 
 int main(int argc, char** argv) {
+    ReserveClosedStandardStreams();
     // With arguments: help, version or an export, with no window on the screen; or the
     // workshop's window.
     std::optional<ParsedCommandLine> workshop;

@@ -29,6 +29,9 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -590,6 +593,80 @@ TEST_F(CommandLine, AFailedWriteLeavesTheFileThatWasThere) {
                 QFile::remove(File(name));
             }
         }
+    }
+}
+
+// A named pipe or a device that is there is written into, never replaced by a file, links
+// to them too: a pipe that nobody reads is refused at once rather than waited on, and a
+// device's refusal is said as for a disk. The devices are nodes of the test's own, made
+// where the system lets the test make them.
+TEST_F(CommandLine, APipeOrADeviceIsWrittenIntoAndNeverReplaced) {
+    const QStringList transaction = {"--format", "vcd", "--transaction", "S 0x50 W A 0x12 A P"};
+    ASSERT_EQ(Trameline(QStringList{"--export", File("signaux.vcd")} + transaction).Status, 0);
+    const QByteArray vcd = Contents(File("signaux.vcd"));
+    const auto kind = [&](const char* name) {
+        struct stat node {};
+        EXPECT_EQ(lstat(QFile::encodeName(File(name)).constData(), &node), 0) << name;
+        return node.st_mode & S_IFMT;
+    };
+
+    ASSERT_EQ(mkfifo(QFile::encodeName(File("tube")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(File("tube"), File("tube.vcd")));
+    Outcome outcome = Trameline(QStringList{"--export", File("tube.vcd")} + transaction);
+    EXPECT_EQ(outcome.Status, 1);
+    EXPECT_EQ(outcome.Err, "trameline : Le fichier « " + File("tube.vcd") +
+                               " » n'a pas pu être enregistré : c'est un tube nommé qu'aucun "
+                               "programme ne lit.\n");
+    QProcess reader;
+    reader.start("cat", {File("tube")});
+    ASSERT_TRUE(reader.waitForStarted());
+    outcome = Trameline(QStringList{"--export", File("tube.vcd")} + transaction);
+    EXPECT_EQ(outcome.Status, 0) << outcome.Err.toStdString();
+    ASSERT_TRUE(reader.waitForFinished());
+    EXPECT_EQ(reader.readAllStandardOutput(), vcd);
+    EXPECT_EQ(kind("tube"), S_IFIFO);
+    EXPECT_EQ(kind("tube.vcd"), S_IFLNK);
+
+    // /dev/full and /dev/null by their numbers.
+    if (mknod(QFile::encodeName(File("plein")).constData(), S_IFCHR | 0600, makedev(1, 7)) != 0 ||
+        mknod(QFile::encodeName(File("vide")).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "the system does not let the test make device nodes";
+    }
+    ASSERT_TRUE(QFile::link(File("plein"), File("plein.vcd")));
+    outcome = Trameline(QStringList{"--export", File("plein.vcd")} + transaction);
+    EXPECT_EQ(outcome.Status, 1);
+    EXPECT_TRUE(outcome.Err.endsWith(": plus d'espace disponible sur le disque.\n"))
+        << outcome.Err.toStdString();
+    EXPECT_EQ(Trameline(QStringList{"--export", File("vide")} + transaction).Status, 0);
+    for (const char* device : {"plein", "vide"}) {
+        EXPECT_EQ(kind(device), S_IFCHR) << device;
+    }
+}
+
+// The system's refusals are said in French words, never by a number.
+TEST_F(CommandLine, SystemErrorsAreSaidInWords) {
+    const QStringList transaction = {"--format", "vcd", "--transaction", "S 0x50 W A 0x12 A P"};
+    ASSERT_TRUE(QFile::link(File("absent/signaux.vcd"), File("lien.vcd")));
+    struct Case {
+        QStringList arguments;
+        std::function<void()> inChild;
+        QString reason;
+    };
+    const Case cases[] = {
+        {{"--export", File("lien.vcd")},
+         {},
+         "le dossier « " + File("absent") + " » n'existe pas (le lien mène à « " +
+             File("absent/signaux.vcd") + " »)"},
+        // /proc takes no new file, whoever asks (root gets past its permissions).
+        {{"--export", "/proc/signaux.vcd"}, {}, ""},
+        {{"--export", "-"}, [] { close(STDOUT_FILENO); }, "la sortie standard est fermée."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Outcome outcome = Trameline(c.arguments + transaction, c.inChild);
+        EXPECT_EQ(outcome.Status, 1);
+        EXPECT_TRUE(outcome.Err.contains(c.reason)) << outcome.Err.toStdString();
+        EXPECT_FALSE(outcome.Err.contains(QStringLiteral("n°"))) << outcome.Err.toStdString();
     }
 }
 

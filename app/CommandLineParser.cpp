@@ -10,10 +10,15 @@
 
 namespace {
 
-const QStringList Commands = {
-    QStringLiteral("idle"),          QStringLiteral("start"),        QStringLiteral("byte"),
-    QStringLiteral("address-write"), QStringLiteral("address-read"), QStringLiteral("write"),
-    QStringLiteral("read"),
+// The window's six commands by their names on the command line.
+const std::pair<const char*, TMode> Commands[] = {
+    {"idle", ModeIdle},
+    {"start", ModeStart},
+    {"byte", ModeByte},
+    {"address-write", ModeAddress},
+    {"address-read", ModeAddress},
+    {"write", ModeWrite},
+    {"read", ModeRead},
 };
 
 const QString CommandsExpected =
@@ -268,10 +273,13 @@ ParsedCommandLine ReadRequest(const QCommandLineParser& parser) {
         }
     } else {
         r.Command = parser.value(Option("command"));
-        if (!Commands.contains(r.Command)) {
+        const auto named = std::find_if(std::begin(Commands), std::end(Commands),
+                                        [&](const auto& c) { return r.Command == c.first; });
+        if (named == std::end(Commands)) {
             return Refused(
                 QStringLiteral("--command attend %1, pas « %2 »").arg(CommandsExpected, r.Command));
         }
+        r.Mode = named->second;
     }
     if (parser.isSet(Option("address"))) {
         r.Address = parser.value(Option("address"));

@@ -6,6 +6,7 @@
 
 #include "bus/Sequence.h"
 #include "bus/Timing.h"
+#include "engine/BusState.h"
 #include "ui/output/DiagramFiles.h"
 
 #include <QString>
@@ -23,7 +24,8 @@ enum ExitStatus {
 struct ExportRequest {
     QString File; // "-" for standard output
     DiagramFormat Format = DiagramFormat::Png;
-    QString Command; // idle, start, byte, address-write, address-read, write, read
+    QString Command;       // idle, start, byte, address-write, address-read, write, read
+    TMode Mode = ModeIdle; // the command's
     // Bits as given, most significant first, typed into the window's fields as they are.
     std::optional<QString> Address;
     std::optional<QString> Data;

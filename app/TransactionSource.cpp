@@ -32,13 +32,14 @@ std::optional<std::string> TransactionSourceText(const QString& value, QString& 
     if (!fromInput && !value.startsWith(QLatin1Char('@'))) {
         return value.toStdString();
     }
-    const QString source = fromInput ? QStringLiteral("l'entrée standard")
-                                     : QStringLiteral("le fichier %1").arg(QuotedPath(value.mid(1)));
+    const QString source = fromInput
+                               ? QStringLiteral("l'entrée standard")
+                               : QStringLiteral("le fichier %1").arg(QuotedPath(value.mid(1)));
     const auto unreadable = [&](int error) {
-        refusal = QStringLiteral("--transaction %1 : %2 n'a pas pu être lu%3 : %4")
-                      .arg(value, source, fromInput ? QStringLiteral("e") : QString(),
-                           error == ENOENT ? QStringLiteral("il n'existe pas")
-                                           : SystemErrorText(error));
+        refusal =
+            QStringLiteral("--transaction %1 : %2 n'a pas pu être lu%3 : %4")
+                .arg(value, source, fromInput ? QStringLiteral("e") : QString(),
+                     error == ENOENT ? QStringLiteral("il n'existe pas") : SystemErrorText(error));
         return std::nullopt;
     };
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, std::fclose);
@@ -63,7 +64,6 @@ std::optional<std::string> TransactionSourceText(const QString& value, QString& 
         return std::nullopt;
     }
     std::replace_if(
-        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; },
-        ' ');
+        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
     return text;
 }

@@ -57,6 +57,30 @@ bus::Sequence SequenceOf(TMode mode, const Bits& bits) {
     return sequence;
 }
 
+bus::Sequence SequenceOfFields(TMode mode, const std::string& address, const std::string& data,
+                               bool read) {
+    Bits bits{};
+    switch (mode) {
+    case ModeByte:
+        LoadBits(bits, 0, data);
+        break;
+    case ModeAddress:
+        LoadBits(bits, 0, address);
+        bits[7] = read ? 1 : 0;
+        break;
+    case ModeWrite:
+    case ModeRead:
+        LoadBits(bits, 0, address);
+        bits[7] = mode == ModeRead ? 1 : 0;
+        LoadBits(bits, 9, data);
+        break;
+    case ModeIdle:
+    case ModeStart:
+        break;
+    }
+    return SequenceOf(mode, bits);
+}
+
 Bits BitsOf(const bus::Sequence& sequence) {
     Bits bits{};
     int k = 0;

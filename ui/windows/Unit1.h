@@ -92,9 +92,10 @@ public:
     void Button4Click();       // "Envoyer adresse"
     void Button5Click();       // "Ecrire donnée"
     void Button6Click();       // "Lire donnée"
-    // One of the six commands on the sequence that describes it, as its button runs it once
-    // its fields have been checked: the command line's way in, which types in no field.
-    void RunCommand(TMode mode, const bus::Sequence& sequence);
+    // The command line's way in, which types in no field: one of the six commands on the
+    // sequence that describes it, run to its end at once, its clock driven tick by tick, and
+    // the window left as a paint leaves it after a run (the lane's names, the labels).
+    void RunToEnd(TMode mode, const bus::Sequence& sequence);
     void pauseMouseUp();    // "Pause"/"Continuer", also the Pause key and Ctrl+P
     void pas_pasClick();    // "Pas à pas", the push button: one more step
     void Button8Click();    // "Copie presse papiers"
@@ -218,6 +219,9 @@ private:
 
     void ConnectHandlers();
     void RestartPauseButton();
+    // One of the six commands on the sequence that describes it, as its button runs it once
+    // its fields have been checked.
+    void RunCommand(TMode mode, const bus::Sequence& sequence);
     void ClearAndRepaintCharts();
     void StartTwoFrameCommand(TMode mode, const QString& data, const QString& address);
     static DataCommand DataCommandOf(TMode mode);

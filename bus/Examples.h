@@ -39,6 +39,13 @@ inline const std::vector<Example>& Examples() {
         {"Appel général", "S 0000000 W A 0x06 A P",
          "L'appel général (adresse 0) : tous les esclaves écoutent ; l'octet 0x06 leur demande "
          "de se réinitialiser."},
+        {"Adresse de 10 bits", "S 0x2A5 W A A 0x10 A Sr 0x2A5 R A 0xCA N P",
+         "Lire un registre d'un composant à adresse de 10 bits : l'adresse entière est écrite "
+         "en deux octets, puis son premier octet seul est renvoyé en lecture après le START "
+         "répété."},
+        {"Octet de START", "S 0000000 R N Sr 0x50 W A 0x10 A P",
+         "Réveiller un microcontrôleur qui surveille SDA par logiciel : l'octet de START lui "
+         "laisse le temps de voir que le bus est pris, avant le START répété."},
     };
     return examples;
 }

@@ -16,8 +16,8 @@ std::string PhaseTitle(const Sequence& sequence, int element);
 std::string PhaseSentence(const Sequence& sequence, int element);
 std::string SlotSentence(const Sequence& sequence, const Slot& slot);
 
-// "0x50", "1010000": the forms a datasheet uses.
-std::string Hex(int value);
+// "0x50", "1010000": the forms a datasheet uses ("0x2A5" for a 10-bit address).
+std::string Hex(int value, int digits = 2);
 std::string Binary(int value, int digits);
 
 } // namespace bus

@@ -2,13 +2,20 @@
 #pragma once
 
 // Transactions written as datasheets write them, tokens separated by spaces, case ignored:
-//   S, Sr, P            START, repeated START, STOP
-//   1010000 W, 0x50 R   a 7-bit address (binary or hex) and the R/W bit
-//   00010000, 0xCA      a byte: written by the master after W, sent by the slave after R
-//   A, N                acknowledge / not acknowledge of the byte before, by its receiver
-//   ~k                  after an acknowledge, the slave stretches the clock k bit periods
+//   S, Sr, P               START, repeated START, STOP
+//   1010000 W, 0x50 R      a 7-bit address (binary or hex) and the R/W bit
+//   1010100101 W, 0x2A5 W  a 10-bit address (ten binary or three hex digits); its two bytes
+//                          are acknowledged one after the other (S 0x2A5 W A A …), and a
+//                          read sends the first one again after a repeated START, once the
+//                          whole address is written (… Sr 0x2A5 R A 0xCA N P)
+//   00010000, 0xCA         a byte: written by the master after W, sent by the slave after R
+//   A, N                   acknowledge / not acknowledge of the byte before, by its receiver
+//   ~k                     after an acknowledge, the slave stretches the clock k bit periods
+// The digits of a number say its width: an address has 7 binary digits or at most 2 hex
+// ones, a 10-bit address 10 or 3, a byte 8 or at most 2; a stretch has at most 2 digits.
 // A left-out A/N is an acknowledge, except for the last byte read before Sr or P, which
-// the master does not acknowledge.
+// the master does not acknowledge, and for the START byte (0000000 R) and the high-speed
+// mode's master codes (00001xx), which nobody may acknowledge.
 
 #include "bus/Sequence.h"
 
@@ -34,7 +41,8 @@ struct ParsedTransaction {
 
 ParsedTransaction ParseTransaction(const std::string& text);
 
-// The transaction in the notation, every acknowledge written out, addresses and bytes in hex.
+// The transaction in the notation, every acknowledge written out, addresses and bytes in hex;
+// ParseTransaction reads it back as the same transaction.
 std::string TransactionText(const Sequence& transaction);
 
 } // namespace bus

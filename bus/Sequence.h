@@ -37,12 +37,25 @@ enum class ElementKind {
     Byte,          // eight data bits, sent by Sender
     Acknowledge,   // the ninth bit: ACK (SDA low) or NACK (SDA released), given by Sender
     Stretch,       // the slave holds SCL low for Periods more bit periods
+    // A 10-bit address takes two bytes. The first, 11110 A9 A8 and the R/W bit, is
+    // acknowledged by every slave whose A9 A8 match; after a write's first byte comes the
+    // second, A7 to A0, acknowledged by the one slave addressed. To read, the master
+    // writes the whole address, then sends the first byte alone again with R after a
+    // repeated START.
+    TenBitAddress,    // the first byte of a 10-bit address, sent by the master
+    TenBitAddressLow, // the second byte of a 10-bit address, A7 to A0, sent by the master
 };
+
+// The elements that address a slave (an address, or one byte of a 10-bit address).
+inline bool IsAddress(ElementKind kind) {
+    return kind == ElementKind::Address || kind == ElementKind::TenBitAddress ||
+           kind == ElementKind::TenBitAddressLow;
+}
 
 struct Element {
     ElementKind Kind = ElementKind::Idle;
-    int Value = 0;             // address (0..127), byte (0..255)
-    bool Read = false;         // address: the R/W bit (1 = read)
+    int Value = 0;             // address (0..127; 0..1023 for 10 bits), byte (0..255)
+    bool Read = false;         // address, first byte of a 10-bit address: the R/W bit
     int Sender = MasterDriver; // byte: who sends it; acknowledge: who gives it
     bool Acknowledged = true;  // acknowledge: ACK rather than NACK
     int Periods = 0;           // stretch: bit periods added to the clock's low time
@@ -69,6 +82,16 @@ inline Element Address(int address, bool read) {
     Element e{ElementKind::Address};
     e.Value = address;
     e.Read = read;
+    return e;
+}
+inline Element TenBitAddress(int address, bool read) {
+    Element e = Address(address, read);
+    e.Kind = ElementKind::TenBitAddress;
+    return e;
+}
+inline Element TenBitAddressLow(int address) {
+    Element e = Address(address, false);
+    e.Kind = ElementKind::TenBitAddressLow;
     return e;
 }
 inline Element Byte(int value, int sender) {

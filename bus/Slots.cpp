@@ -19,6 +19,12 @@ std::vector<Slot> SlotsOf(const Sequence& sequence) {
         slot.Sender = sender;
         slots.push_back(slot);
     };
+    const auto addressBits = [&add](int address, int from, int to, int element) {
+        for (int bit = from; bit >= to; --bit) {
+            add(SlotKind::AddressBit, "A" + std::to_string(bit), (address >> bit) & 1, element,
+                MasterDriver);
+        }
+    };
     for (int i = 0; i < static_cast<int>(sequence.Elements.size()); ++i) {
         const Element& e = sequence.Elements[i];
         switch (e.Kind) {
@@ -35,11 +41,20 @@ std::vector<Slot> SlotsOf(const Sequence& sequence) {
             add(SlotKind::Stop, "P", -1, i, MasterDriver);
             break;
         case ElementKind::Address:
-            for (int bit = 6; bit >= 0; --bit) {
-                add(SlotKind::AddressBit, "A" + std::to_string(bit), (e.Value >> bit) & 1, i,
-                    MasterDriver);
-            }
+            addressBits(e.Value, 6, 0, i);
             add(SlotKind::ReadWrite, "RW", e.Read ? 1 : 0, i, MasterDriver);
+            break;
+        case ElementKind::TenBitAddress:
+            // 11110 marks the byte as a 10-bit address's: each bit is named by its value,
+            // as datasheets draw the byte.
+            for (const char bit : std::string(TenBitPrefix)) {
+                add(SlotKind::AddressBit, std::string(1, bit), bit - '0', i, MasterDriver);
+            }
+            addressBits(e.Value, 9, 8, i);
+            add(SlotKind::ReadWrite, "RW", e.Read ? 1 : 0, i, MasterDriver);
+            break;
+        case ElementKind::TenBitAddressLow:
+            addressBits(e.Value, 7, 0, i);
             break;
         case ElementKind::Byte:
             for (int bit = 7; bit >= 0; --bit) {

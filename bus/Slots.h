@@ -3,7 +3,8 @@
 
 // The slots of a sequence: the bit times and conditions that a timing diagram shows one
 // after the other, each named as a datasheet names it (S, A6…A0, RW, ACK or NACK, D7…D0,
-// Sr, P), with the level it puts on SDA and who drives the lines in it.
+// Sr, P; 1 1 1 1 0 A9 A8 RW then A7…A0 for a 10-bit address), with the level it puts on
+// SDA and who drives the lines in it.
 
 #include "bus/Sequence.h"
 
@@ -40,6 +41,9 @@ struct Slot {
 };
 
 std::vector<Slot> SlotsOf(const Sequence& sequence);
+
+// The five bits that begin the first byte of a 10-bit address.
+constexpr const char* TenBitPrefix = "11110";
 
 // Whether the slot carries one bit on SDA, read by the receiver while SCL is high.
 bool IsBitSlot(SlotKind kind);

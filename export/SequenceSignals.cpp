@@ -49,7 +49,7 @@ BusSignals SignalsOf(const bus::Timeline& timeline, const std::string& laneName)
 
 SequenceDescription DescribeTransaction(const bus::Sequence& transaction, bus::Speed speed) {
     SequenceDescription out;
-    out.Program = "Trameline " TRAMELINE_VERSION;
+    out.Program = ProgramName();
     out.Command = "Transaction " + bus::TransactionText(transaction) + " (bus " +
                   bus::SpeedFrenchName(speed) + ")";
     for (const bus::Element& e : transaction.Elements) {

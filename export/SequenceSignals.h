@@ -6,7 +6,7 @@
 
 #include "bus/Timeline.h"
 #include "export/BusSignals.h"
-#include "export/RunDescription.h"
+#include "export/SequenceDescription.h"
 
 #include <string>
 

@@ -68,6 +68,27 @@ TEST(Timeline, RandomTransactionsReadBackAndMeetTheMinimumsAtEverySpeed) {
     }
 }
 
+// On the wires a 10-bit address is two bytes, 11110 A9 A8 R/W then A7…A0, and a read sends
+// the first one again: what a decoder that knows only 7-bit addresses reads.
+TEST(Timeline, ATenBitAddressGoesOnTheWiresAsItsTwoBytes) {
+    const struct {
+        const char* Text;
+        const char* Wires;
+    } cases[] = {
+        {"S 0x2A5 W A A 0x10 A Sr 0x2A5 R A 0xCA N P",
+         "S 0x7A W A 0xA5 A 0x10 A Sr 0x7A R A 0xCA N P"},
+        {"S 0x0FF W A N P", "S 0x78 W A 0xFF N P"},
+        {"S 1111111111 W N P", "S 0x7B W N P"},
+    };
+    for (const auto& c : cases) {
+        for (const Speed speed : AllSpeeds) {
+            const Timeline t = Played(c.Text, speed);
+            EXPECT_EQ(decoder::Decode(LineOf(t.Scl), LineOf(t.Sda)), c.Wires)
+                << c.Text << " at " << SpeedName(speed);
+        }
+    }
+}
+
 TEST(Timeline, TheSlowestClockOfEachSpeedIsItsOwn) {
     // A clock low half of a fast period (1250 ns) would be under tLOW: the low time is
     // longer than the high time, and the period is the speed's.

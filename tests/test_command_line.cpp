@@ -3,8 +3,7 @@
 // display, its exit status, what it writes on its two streams and the file it leaves.
 #include "bus/Notation.h"
 #include "bus/Timeline.h"
-#include "export/RunDescription.h"
-#include "export/RunSignals.h"
+#include "export/SequenceDescription.h"
 #include "export/SequenceSignals.h"
 #include "export/VcdWriter.h"
 #include "support/CommandRig.h"
@@ -12,6 +11,7 @@
 #include "support/RunDriver.h"
 #include "ui/output/DiagramFiles.h"
 #include "ui/output/DiagramSource.h"
+#include "ui/windows/MainWindowSignals.h"
 #include "ui/workshop/TransactionDiagram.h"
 
 #include <QClipboard>

@@ -2,8 +2,7 @@
 // Saving the diagram from the main window: the context menu of the chronogram area and its
 // shortcuts, the file chosen (through a chooser that answers at once), each format as it
 // must read back, and a save that fails.
-#include "export/RunDescription.h"
-#include "export/RunSignals.h"
+#include "export/SequenceDescription.h"
 #include "export/VcdWriter.h"
 #include "export/WaveJsonWriter.h"
 #include "support/CommandRig.h"
@@ -14,6 +13,7 @@
 #include "ui/output/DiagramSource.h"
 #include "ui/output/FileChooser.h"
 #include "ui/windows/MainWindowDiagram.h"
+#include "ui/windows/MainWindowSignals.h"
 
 #include <QAction>
 #include <QClipboard>

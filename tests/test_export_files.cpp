@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The words that describe a sequence in its files, and the Value Change Dump as the readers
 // that insist on ASCII take it: GTKWave loads the dump of every command.
-#include "export/RunDescription.h"
-#include "export/RunSignals.h"
+#include "export/SequenceDescription.h"
 #include "export/VcdWriter.h"
 #include "support/ExportSequences.h"
+#include "ui/windows/MainWindowSignals.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -6,13 +6,13 @@
 // The times read back from the dump meet the bus's published minimums.
 #include "bus/Notation.h"
 #include "bus/Timeline.h"
-#include "export/RunDescription.h"
-#include "export/RunSignals.h"
+#include "export/SequenceDescription.h"
 #include "export/SequenceSignals.h"
 #include "export/VcdWriter.h"
 #include "support/ExportSequences.h"
 #include "support/I2cDecoder.h"
 #include "support/RandomTransaction.h"
+#include "ui/windows/MainWindowSignals.h"
 
 #include <array>
 #include <cstdio>

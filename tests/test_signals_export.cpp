@@ -2,12 +2,12 @@
 // The signals that leave the window: the bus's levels of the last run's sequence at real
 // standard-mode times, whatever the window shows or has drawn so far, the bus's lines as
 // the wired AND of both sides, and their WaveJSON form.
-#include "export/RunDescription.h"
-#include "export/RunSignals.h"
+#include "export/SequenceDescription.h"
 #include "export/VcdWriter.h"
 #include "export/WaveJsonWriter.h"
 #include "support/CommandRig.h"
 #include "support/RunDriver.h"
+#include "ui/windows/MainWindowSignals.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

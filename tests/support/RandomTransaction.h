@@ -41,9 +41,13 @@ inline std::string Make(std::mt19937& rng) {
             text += " Sr";
         }
         const bool read = pick(0, 1) == 1;
-        text += " " + Number(rng, pick(0, 127), 7) + (read ? " R" : " W");
-        if (pick(0, 7) == 0) {
-            text += " N"; // nobody answers
+        const int address = pick(0, 127);
+        text += " " + Number(rng, address, 7) + (read ? " R" : " W");
+        // Nobody may answer the START byte (0000000 R) nor a high-speed master code
+        // (00001xx); otherwise, now and then, nobody is there.
+        const bool unanswered = (address == 0 && read) || (address & 0x7C) == 0x04;
+        if (unanswered || pick(0, 7) == 0) {
+            text += " N";
             continue;
         }
         text += pick(0, 1) ? " A" : "";

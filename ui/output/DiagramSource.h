@@ -2,7 +2,7 @@
 #pragma once
 
 #include "export/BusSignals.h"
-#include "export/RunDescription.h"
+#include "export/SequenceDescription.h"
 
 #include <QImage>
 #include <QSize>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/windows/MainWindowDiagram.h"
 
-#include "export/RunSignals.h"
 #include "ui/output/DiagramExport.h"
 #include "ui/output/DiagramPicture.h"
+#include "ui/windows/MainWindowSignals.h"
 #include "ui/windows/Unit1.h"
 
 #include <QEvent>

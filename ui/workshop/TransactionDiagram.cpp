@@ -63,7 +63,7 @@ std::unique_ptr<DiagramSource> TransactionDiagramOf(const bus::Sequence& transac
 int BytesOf(const bus::Sequence& transaction) {
     int bytes = 0;
     for (const bus::Element& e : transaction.Elements) {
-        bytes += e.Kind == bus::ElementKind::Address || e.Kind == bus::ElementKind::Byte;
+        bytes += bus::IsAddress(e.Kind) || e.Kind == bus::ElementKind::Byte;
     }
     return bytes;
 }

@@ -11,7 +11,7 @@
 // keeps a picture of its whole width: beyond this many bytes (addresses included) they would
 // take hundreds of megabytes and seconds to draw or save.
 constexpr int MaxDrawnBytes = 32;
-// The addresses and bytes of a transaction.
+// The bytes of a transaction on the bus, its addresses' included (two for a 10-bit one).
 int BytesOf(const bus::Sequence& transaction);
 
 // The whole of a transaction as a diagram to save or copy: a title band with the

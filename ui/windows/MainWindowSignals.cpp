@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "export/RunSignals.h"
+#include "ui/windows/MainWindowSignals.h"
 
 #include "bus/Timeline.h"
 #include "common/Texts.h"
@@ -7,6 +7,7 @@
 #include "export/SequenceSignals.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -20,6 +21,24 @@ void EndAt(BusSignals& bus, long long end) {
                       changes.end());
     }
     bus.Duration = std::min(bus.Duration, end);
+}
+
+DescribedBits Field(const BusState& state, const char* name, int first, int count) {
+    DescribedBits out{name, {}, {}};
+    unsigned value = 0;
+    bool bits = true;
+    for (int i = first; i < first + count; ++i) {
+        const int digit = state.Bits[i];
+        bits = bits && (digit == 0 || digit == 1);
+        out.Binary += digit >= 0 && digit <= 9 ? static_cast<char>('0' + digit) : '?';
+        value = value * 2 + (digit != 0);
+    }
+    if (bits) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", value);
+        out.Hex = hex;
+    }
+    return out;
 }
 
 } // namespace
@@ -54,6 +73,33 @@ BusSignals RunBusSignals(const BusState& state) {
     // draws it.
     if (state.Mode == ModeStart && !timeline.Times.empty()) {
         EndAt(out, timeline.Times.front().Condition + timeline.Timing.HoldStart);
+    }
+    return out;
+}
+
+SequenceDescription DescribeRun(const BusState& state) {
+    SequenceDescription out;
+    out.Program = ProgramName();
+    switch (state.Mode) {
+    case ModeIdle:
+        out.Command = "Bus au repos";
+        break;
+    case ModeStart:
+        out.Command = "Prise de ligne";
+        break;
+    case ModeByte:
+        out.Command = "Envoyer octet";
+        out.Bits = {Field(state, "octet", 0, 8)};
+        break;
+    case ModeAddress:
+        out.Command = state.Bits[7] ? "Envoyer adresse (Lecture)" : "Envoyer adresse (Ecriture)";
+        out.Bits = {Field(state, "adresse", 0, 7)};
+        break;
+    case ModeWrite:
+    case ModeRead:
+        out.Command = state.Mode == ModeWrite ? "Ecrire donnée" : "Lire donnée";
+        out.Bits = {Field(state, "adresse", 0, 7), Field(state, "donnée", 9, 8)};
+        break;
     }
     return out;
 }

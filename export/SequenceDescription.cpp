@@ -1,27 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "export/RunDescription.h"
-
-#include <cstdio>
+#include "export/SequenceDescription.h"
 
 namespace {
-
-DescribedBits Field(const BusState& state, const char* name, int first, int count) {
-    DescribedBits out{name, {}, {}};
-    unsigned value = 0;
-    bool bits = true;
-    for (int i = first; i < first + count; ++i) {
-        const int digit = state.Bits[i];
-        bits = bits && (digit == 0 || digit == 1);
-        out.Binary += digit >= 0 && digit <= 9 ? static_cast<char>('0' + digit) : '?';
-        value = value * 2 + (digit != 0);
-    }
-    if (bits) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "0x%02X", value);
-        out.Hex = hex;
-    }
-    return out;
-}
 
 // The Latin-1 letters that French writes, without their accents, from U+00C0 on.
 const char* const Unaccented = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYPs"
@@ -29,31 +9,8 @@ const char* const Unaccented = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYPs"
 
 } // namespace
 
-SequenceDescription DescribeRun(const BusState& state) {
-    SequenceDescription out;
-    out.Program = "Trameline " TRAMELINE_VERSION;
-    switch (state.Mode) {
-    case ModeIdle:
-        out.Command = "Bus au repos";
-        break;
-    case ModeStart:
-        out.Command = "Prise de ligne";
-        break;
-    case ModeByte:
-        out.Command = "Envoyer octet";
-        out.Bits = {Field(state, "octet", 0, 8)};
-        break;
-    case ModeAddress:
-        out.Command = state.Bits[7] ? "Envoyer adresse (Lecture)" : "Envoyer adresse (Ecriture)";
-        out.Bits = {Field(state, "adresse", 0, 7)};
-        break;
-    case ModeWrite:
-    case ModeRead:
-        out.Command = state.Mode == ModeWrite ? "Ecrire donnée" : "Lire donnée";
-        out.Bits = {Field(state, "adresse", 0, 7), Field(state, "donnée", 9, 8)};
-        break;
-    }
-    return out;
+std::string ProgramName() {
+    return "Trameline " TRAMELINE_VERSION;
 }
 
 std::string BitsText(const SequenceDescription& description) {

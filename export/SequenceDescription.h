@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "engine/BusState.h"
-
 #include <string>
 #include <vector>
 
@@ -21,8 +19,8 @@ struct SequenceDescription {
     std::string Program; // "Trameline 1.0"
 };
 
-// The description of a run of the sequence loaded in state by one of the six commands.
-SequenceDescription DescribeRun(const BusState& state);
+// The program and its version, as the files name their maker: "Trameline 1.0".
+std::string ProgramName();
 
 // The bits in one line: "adresse 1010000 (0x50), donnée 11001010 (0xCA)"; empty without bits.
 std::string BitsText(const SequenceDescription& description);

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// The main window's runs leaving the program: the signals of the sequence that one of the six
+// commands loaded and the words that name it (plain C++, no Qt).
+
 #include "engine/BusState.h"
 #include "export/BusSignals.h"
+#include "export/SequenceDescription.h"
 
 #include <string>
 
@@ -15,3 +19,6 @@ std::string CommandLaneName(TMode mode);
 // driver's side, the lines as their wired AND, the named slots of the data lane. What the
 // window shows, hides or has drawn so far makes no difference.
 BusSignals RunBusSignals(const BusState& state);
+
+// The description of a run of the sequence loaded in state by one of the six commands.
+SequenceDescription DescribeRun(const BusState& state);

@@ -43,7 +43,8 @@ std::vector<std::string> Bits(const Exercise& exercise) {
     std::vector<std::string> lines;
     for (ElementBits e : BitsOf(exercise)) {
         const bus::Element& element = exercise.Shown.Elements[static_cast<std::size_t>(e.Element)];
-        if (element.Kind == bus::ElementKind::Address) {
+        if (element.Kind == bus::ElementKind::Address ||
+            element.Kind == bus::ElementKind::TenBitAddress) {
             e.Bits.insert(7, " ");
         }
         lines.push_back(bus::PhaseTitle(exercise.Shown, e.Element) + " : " + e.Bits);

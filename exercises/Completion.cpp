@@ -2,6 +2,7 @@
 #include "exercises/Completion.h"
 
 #include "bus/Narration.h"
+#include "exercises/Places.h"
 
 namespace exercises {
 
@@ -22,7 +23,11 @@ std::string Context(const bus::Sequence& transaction, const bus::Slot& slot) {
     const bus::Element& e = transaction.Elements[static_cast<std::size_t>(slot.Element)];
     switch (slot.Kind) {
     case bus::SlotKind::AddressBit:
-        return " ; l'adresse " + bus::Hex(e.Value) + " s'écrit " + bus::Binary(e.Value, 7);
+        if (e.Kind == bus::ElementKind::Address) {
+            return " ; l'adresse " + bus::Hex(e.Value) + " s'écrit " + bus::Binary(e.Value, 7);
+        }
+        return " ; l'adresse de 10 bits " + AddressText(e) + " s'écrit " +
+               bus::Binary(e.Value, 10) + ", son premier octet commence par 11110";
     case bus::SlotKind::ReadWrite:
         return e.Read ? " ; c'est une lecture" : " ; c'est une écriture";
     case bus::SlotKind::DataBit:

@@ -32,8 +32,14 @@ std::vector<Field> FieldsOf(const bus::Sequence& transaction) {
             add(FieldKind::Condition, slot, "Condition", "P");
             break;
         case bus::ElementKind::Address:
-            add(FieldKind::Address, slot, "Adresse", bus::Hex(e.Value));
+        case bus::ElementKind::TenBitAddress: {
+            const bool tenBit = e.Kind == bus::ElementKind::TenBitAddress;
+            add(FieldKind::Address, slot, "Adresse", bus::Hex(e.Value, tenBit ? 3 : 2));
             add(FieldKind::Direction, slot + 7, "R/W", e.Read ? "R" : "W");
+            break;
+        }
+        case bus::ElementKind::TenBitAddressLow:
+            // The second byte of a 10-bit address: the address's field holds it.
             break;
         case bus::ElementKind::Byte:
             add(FieldKind::Byte, slot, "Octet " + std::to_string(++bytes), bus::Hex(e.Value));
@@ -67,22 +73,24 @@ std::string Trimmed(const std::string& text) {
     return out;
 }
 
-// An address (7 binary digits) or a byte (8), or either in hex up to its largest value.
-std::optional<int> NumberIn(const std::string& t, int digits) {
-    const int largest = (1 << digits) - 1;
+// A number of so many binary digits, or in hex with at most so many significant digits
+// and no larger than the binary digits allow.
+std::optional<int> NumberIn(const std::string& t, int binary, int hex) {
+    const int largest = (1 << binary) - 1;
     if (t.size() > 2 && t.compare(0, 2, "0x") == 0) {
-        const std::string hex = t.substr(2);
-        if (hex.find_first_not_of("0123456789abcdef") != std::string::npos) {
+        const std::string digits = t.substr(2);
+        if (digits.find_first_not_of("0123456789abcdef") != std::string::npos) {
             return std::nullopt;
         }
-        const std::size_t significant = hex.find_first_not_of('0');
-        if (significant != std::string::npos && hex.size() - significant > 2) {
+        const std::size_t significant = digits.find_first_not_of('0');
+        if (significant != std::string::npos &&
+            digits.size() - significant > static_cast<std::size_t>(hex)) {
             return std::nullopt;
         }
-        const int value = std::stoi(hex, nullptr, 16);
+        const int value = std::stoi(digits, nullptr, 16);
         return value <= largest ? std::optional<int>(value) : std::nullopt;
     }
-    if (static_cast<int>(t.size()) == digits && t.find_first_not_of("01") == std::string::npos) {
+    if (static_cast<int>(t.size()) == binary && t.find_first_not_of("01") == std::string::npos) {
         return std::stoi(t, nullptr, 2);
     }
     return std::nullopt;
@@ -100,15 +108,24 @@ std::optional<std::string> OneOf(const std::string& t,
 
 } // namespace
 
-std::optional<std::string> Canonical(FieldKind kind, const std::string& text) {
+bool IsTenBit(const Field& field) {
+    return field.Kind == FieldKind::Address && field.Answer.size() == 5;
+}
+
+std::optional<std::string> Canonical(const Field& field, const std::string& text) {
     const std::string t = Trimmed(text);
-    switch (kind) {
+    switch (field.Kind) {
     case FieldKind::Condition:
         return OneOf(t, {{"s", "S"}, {"start", "S"}, {"sr", "Sr"}, {"p", "P"}, {"stop", "P"}});
     case FieldKind::Address:
     case FieldKind::Byte: {
-        const std::optional<int> value = NumberIn(t, kind == FieldKind::Address ? 7 : 8);
-        return value ? std::optional<std::string>(bus::Hex(*value)) : std::nullopt;
+        const bool tenBit = IsTenBit(field);
+        const std::optional<int> value = NumberIn(t,
+                                                  tenBit                             ? 10
+                                                  : field.Kind == FieldKind::Address ? 7
+                                                                                     : 8,
+                                                  tenBit ? 3 : 2);
+        return value ? std::optional<std::string>(bus::Hex(*value, tenBit ? 3 : 2)) : std::nullopt;
     }
     case FieldKind::Direction:
         return OneOf(t, {{"w", "W"},
@@ -141,7 +158,8 @@ std::string HowWritten(FieldKind kind) {
     case FieldKind::Condition:
         return "S (START), Sr (START répété) ou P (STOP)";
     case FieldKind::Address:
-        return "une adresse s'écrit en hexadécimal (0x50) ou avec 7 chiffres binaires (1010000)";
+        return "une adresse s'écrit en hexadécimal (0x50) ou avec 7 chiffres binaires (1010000), "
+               "une adresse de 10 bits avec 3 chiffres hexadécimaux (0x2A5) ou 10 binaires";
     case FieldKind::Direction:
         return "R (lecture) ou W (écriture)";
     case FieldKind::Byte:

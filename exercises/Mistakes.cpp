@@ -2,6 +2,7 @@
 #include "exercises/Mistakes.h"
 
 #include "bus/Narration.h"
+#include "bus/ReservedAddresses.h"
 #include "exercises/Draw.h"
 #include "exercises/Places.h"
 #include "exercises/PlayedLines.h"
@@ -72,10 +73,6 @@ std::vector<int> AnsweredAddresses(const Elements& e) {
         }
     }
     return found;
-}
-
-bool Reserved(int address) {
-    return address <= 0x07 || address >= 0x78;
 }
 
 // The bit slots after which the master changes SDA for its next bit of the same address or
@@ -230,7 +227,7 @@ void PutMistake(Exercise& exercise, MistakeKind kind, std::mt19937& rng) {
         const Element meant = e[static_cast<std::size_t>(at)];
         std::vector<int> bits;
         for (int b = 0; b < 7; ++b) {
-            if (!Reserved(meant.Value ^ (1 << b))) {
+            if (bus::ReservedUseOf(meant.Value ^ (1 << b), meant.Read) == bus::ReservedUse::None) {
                 bits.push_back(b);
             }
         }

@@ -3,6 +3,7 @@
 
 #include "bus/Narration.h"
 #include "exercises/AnswerKey.h"
+#include "exercises/Fields.h"
 #include "exercises/Mistakes.h"
 #include "exercises/Places.h"
 
@@ -114,8 +115,8 @@ std::string ReadingBlanks(const Exercise& exercise) {
         case FieldKind::Address:
         case FieldKind::Byte: {
             const int value = std::stoi(f.Answer.substr(2), nullptr, 16);
-            blank =
-                ShortAnswer({f.Answer, bus::Binary(value, f.Kind == FieldKind::Address ? 7 : 8)});
+            const int digits = IsTenBit(f) ? 10 : f.Kind == FieldKind::Address ? 7 : 8;
+            blank = ShortAnswer({f.Answer, bus::Binary(value, digits)});
             break;
         }
         case FieldKind::Direction:

@@ -18,14 +18,18 @@ std::string Bit(int level) {
     return level == 0 ? "0" : "1";
 }
 
+std::string AddressText(const bus::Element& e) {
+    return bus::Hex(e.Value, e.Kind == bus::ElementKind::Address ? 2 : 3);
+}
+
 namespace {
 
 // "l'adresse 0x50" or "l'octet 0xCA": the address or byte an acknowledge answers.
 std::string Answered(const bus::Sequence& sequence, int element) {
     for (int i = element - 1; i >= 0; --i) {
         const bus::Element& e = sequence.Elements[static_cast<std::size_t>(i)];
-        if (e.Kind == bus::ElementKind::Address) {
-            return "l'adresse " + bus::Hex(e.Value);
+        if (bus::IsAddress(e.Kind)) {
+            return "l'adresse " + AddressText(e);
         }
         if (e.Kind == bus::ElementKind::Byte) {
             return "l'octet " + bus::Hex(e.Value);
@@ -41,7 +45,7 @@ std::string PlaceOf(const bus::Sequence& sequence, const bus::Slot& slot) {
     switch (slot.Kind) {
     case bus::SlotKind::AddressBit:
     case bus::SlotKind::ReadWrite:
-        return "le bit " + slot.Name + " de l'adresse " + bus::Hex(e.Value);
+        return "le bit " + slot.Name + " de l'adresse " + AddressText(e);
     case bus::SlotKind::DataBit:
         return "le bit " + slot.Name + " de l'octet " + bus::Hex(e.Value);
     case bus::SlotKind::Ack:

@@ -21,6 +21,9 @@ std::string PlaceOf(const bus::Sequence& sequence, const bus::Slot& slot);
 // "au bit A0…", "à l'acquittement…": a place with the preposition à.
 std::string At(const std::string& place);
 
+// "0x50", or "0x2A5" for (either byte of) a 10-bit address.
+std::string AddressText(const bus::Element& address);
+
 // The line's level said as a bit: "0" or "1".
 std::string Bit(int level);
 

@@ -108,7 +108,10 @@ private:
                        : "S : SDA descend pendant que SCL est haut, le bus étant libre, c'est un "
                          "START";
         case FieldKind::Address:
-            return "A6 à A0 : le maître envoie ici une adresse";
+            return IsTenBit(field) ? "A9 à A0 : le maître envoie ici une adresse de 10 bits, "
+                                     "11110 puis A9 A8 dans le premier octet, A7 à A0 dans le "
+                                     "second"
+                                   : "A6 à A0 : le maître envoie ici une adresse de 7 bits";
         case FieldKind::Direction:
             return BitRead(slot) + (slot.Value ? ", lecture (R)" : ", écriture (W)");
         case FieldKind::Byte:
@@ -128,7 +131,7 @@ private:
     }
 
     void Compare(const Field& field, const std::string& text) {
-        const std::optional<std::string> answer = Canonical(field.Kind, text);
+        const std::optional<std::string> answer = Canonical(field, text);
         if (!answer) {
             const std::string said = text.find_first_not_of(" \t") == std::string::npos
                                          ? field.Label + " : pas de réponse"
@@ -145,15 +148,43 @@ private:
             return;
         }
         // An address or a byte: each wrong bit, where it is.
-        const int bits = field.Kind == FieldKind::Address ? 7 : 8;
         const int given = std::stoi(answer->substr(2), nullptr, 16);
-        for (int b = 0; b < bits; ++b) {
-            const int at = field.Slot + b;
+        bool explained = false;
+        for (const int at : BitSlots(field)) {
             const bus::Slot& slot = exercise_.Played.Slots[static_cast<std::size_t>(at)];
-            if (((given >> (bits - 1 - b)) & 1) != slot.Value) {
+            if (((given >> std::stoi(slot.Name.substr(1))) & 1) != slot.Value) {
                 marking_.Remarks.push_back({at, TopicAt(at), BitRead(slot)});
+                explained = true;
             }
         }
+        if (!explained) { // the same bits, but an address of the other width
+            Note(field, Shows(field) + ".");
+        }
+    }
+
+    // The slots of an address's bits (A9…A0, over both bytes of a 10-bit address) or of a
+    // byte's (D7…D0).
+    std::vector<int> BitSlots(const Field& field) const {
+        const auto& elements = exercise_.Shown.Elements;
+        const auto& slots = exercise_.Played.Slots;
+        const std::size_t low = static_cast<std::size_t>(field.Element) + 2;
+        const int second =
+            low < elements.size() && elements[low].Kind == bus::ElementKind::TenBitAddressLow
+                ? static_cast<int>(low)
+                : field.Element;
+        const char letter = field.Kind == FieldKind::Byte ? 'D' : 'A';
+        std::vector<int> found;
+        for (std::size_t i = static_cast<std::size_t>(field.Slot); i < slots.size(); ++i) {
+            const bus::Slot& slot = slots[i];
+            if (slot.Element > second) {
+                break;
+            }
+            if ((slot.Element == field.Element || slot.Element == second) &&
+                bus::IsBitSlot(slot.Kind) && slot.Name.size() > 1 && slot.Name[0] == letter) {
+                found.push_back(static_cast<int>(i));
+            }
+        }
+        return found;
     }
 
     const Exercise& exercise_;

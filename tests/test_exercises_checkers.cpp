@@ -65,8 +65,8 @@ TEST(Reading, TheTransactionWrittenInTheNotationIsMarkedWhereItIsWrong) {
          6,
          {{19, "Sr : SDA descend pendant que SCL est haut, sans STOP avant, c'est un START "
                "répété."},
-          {20, "A6 à A0 : le maître envoie ici une adresse ; votre transaction s'en écarte ici, "
-               "la suite n'est pas comparée."}}},
+          {20, "A6 à A0 : le maître envoie ici une adresse de 7 bits ; votre transaction s'en "
+               "écarte ici, la suite n'est pas comparée."}}},
         {"S 0x50 W A 0x10 A Sr 0x50 R A 0xCA N P",
          11,
          {{37, "ACK : SDA est bas quand SCL monte au neuvième bit, donc ACK : le maître "
@@ -77,7 +77,8 @@ TEST(Reading, TheTransactionWrittenInTheNotationIsMarkedWhereItIsWrong) {
          6,
          {{19, "Sr : SDA descend pendant que SCL est haut, sans STOP avant, c'est un START "
                "répété."},
-          {20, "A6 à A0 : le maître envoie ici une adresse ; votre transaction s'arrête avant."}}},
+          {20, "A6 à A0 : le maître envoie ici une adresse de 7 bits ; votre transaction s'arrête "
+               "avant."}}},
         {"S 0x50 W A 0x10 A Sr",
          0,
          {{-1, "La transaction ne se lit pas : fin du texte : une adresse est attendue après S "
@@ -133,7 +134,8 @@ TEST(Reading, FieldByFieldAnswersTakeEveryUsualFormAndSayHowAFieldIsWritten) {
         {{"S", "0x4G", "R", "A", "~3", "0x5A", "A"},
          5,
          {{1, "Adresse : « 0x4G » ne se lit pas ; une adresse s'écrit en hexadécimal (0x50) ou "
-              "avec 7 chiffres binaires (1010000)."},
+              "avec 7 chiffres binaires (1010000), une adresse de 10 bits avec 3 chiffres "
+              "hexadécimaux (0x2A5) ou 10 binaires."},
           {19, "NACK : SDA reste haut quand SCL monte au neuvième bit, donc NACK : personne ne "
                "tire SDA."},
           {20, "Condition : pas de réponse ; S (START), Sr (START répété) ou P (STOP)."}}},
@@ -318,6 +320,35 @@ TEST(Checkers, EveryExercisesOwnAnswerIsRight) {
             EXPECT_TRUE(CheckMistake(mistake, mistake.Error.Slot).AllRight()) << where;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Reading, ATenBitAddressIsReadOverItsTwoBytesAndExplainedBitByBit) {
+    // Slots: S 0, 11110 1-5, A9 6, A8 7, RW 8, ACK 9, A7…A0 10-17, ACK 18, D 19-26, ACK 27,
+    // P 28.
+    const Exercise x = Handmade(Kind::Reading, "S 0x2A5 W A A 0x10 A P");
+    const struct {
+        const char* Answer;
+        int Right;
+        std::vector<Said> Remarks;
+    } cases[] = {
+        {"S 1010100101 W A A 0x10 A P", 8, {}},
+        {"S 0x2A4 W A A 0x10 A P", 7, {{17, "A0 : SDA est haut quand SCL monte, donc 1"}}},
+        {"S 0x0A5 W A A 0x10 A P", 7, {{6, "A9 : SDA est haut quand SCL monte, donc 1"}}},
+    };
+    for (const auto& c : cases) {
+        ExpectMarking(CheckReadingText(x, c.Answer), c.Right, c.Remarks, c.Answer);
+    }
+    const Marking fields = CheckReading(x, {"S", "0x2a5", "W", "A", "A", "0x10", "A", "P"});
+    EXPECT_EQ(fields.Right, 8);
+    // Field by field, a number is read with the address's width: 0x50 is 0x050 here.
+    const Marking short7 = CheckReading(x, {"S", "0x50", "W", "A", "A", "0x10", "A", "P"});
+    EXPECT_EQ(short7.Right, 7);
+    ASSERT_EQ(short7.Remarks.size(), 7u); // 0x2A5 ^ 0x050 = 1011110101
+    EXPECT_EQ(short7.Remarks[0].Slot, 6);
 }
 
 } // namespace

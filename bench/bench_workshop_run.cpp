@@ -6,8 +6,10 @@
 //   rest     the processor time of two seconds with the window open after a run (no timer
 //            runs at rest: it should be about nothing);
 //   open     from OpenWorkshop() in a running program (as Ctrl+T) to the window's first
-//            paint, the first time and again after it was closed.
-// Usage: bench_workshop_run [workshop|main] [runs]. Prints milliseconds.
+//            paint, the first time and again after it was closed;
+//   fastest  32 bytes, the most the workshop draws, at the animation's fastest: the run's
+//            length on the real clock and its processor time.
+// Usage: bench_workshop_run [workshop|main|fastest] [runs]. Prints milliseconds.
 #include "bench/ProcessTime.h"
 #include "bus/Timeline.h"
 #include "ui/desktop/AppSetup.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QSlider>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -87,6 +90,25 @@ double MainRunCpu() {
     return used;
 }
 
+void FastestRun() {
+    OpenWorkshop();
+    TransactionWorkshop* window = OpenedWorkshop();
+    window->AnimationSpeed->setValue(window->AnimationSpeed->maximum());
+    Settle(300);
+    QString text = QStringLiteral("S 0x50 W");
+    for (int i = 0; i < 31; ++i) {
+        text += QStringLiteral(" 0x55");
+    }
+    QElapsedTimer wall;
+    wall.start();
+    const double before = CpuMs();
+    window->PlayText(text + QStringLiteral(" P"));
+    RunUntil([&] { return !window->Run->Running(); });
+    std::printf("fastest run of 32 bytes (%ld samples): %lld ms, %.1f ms of processor time\n",
+                window->Lanes->Samples(), static_cast<long long>(wall.elapsed()), CpuMs() - before);
+    std::fflush(stdout);
+}
+
 double OpenToFirstPaint() {
     QElapsedTimer clock;
     FirstPaint watcher(clock);
@@ -102,9 +124,16 @@ double OpenToFirstPaint() {
 
 int main(int argc, char** argv) {
     const bool main = argc > 1 && std::strcmp(argv[1], "main") == 0;
+    const bool fastest = argc > 1 && std::strcmp(argv[1], "fastest") == 0;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 1;
     QApplication app(argc, argv);
     PrepareApplication(app);
+    if (fastest) {
+        for (int run = 0; run < runs; ++run) {
+            FastestRun();
+        }
+        return 0;
+    }
     if (!main) {
         std::printf("open to first paint: %.1f ms the first time\n", OpenToFirstPaint());
         OpenedWorkshop()->close();

@@ -224,7 +224,6 @@ std::string AckTitle(const Sequence& sequence, int element) {
 
 std::string PhaseTitle(const Sequence& sequence, int element) {
     const Element& e = sequence.Elements[element];
-    const std::string direction = e.Read ? "lecture (R)" : "écriture (W)";
     switch (e.Kind) {
     case ElementKind::Idle:
         return "Bus au repos";
@@ -237,19 +236,18 @@ std::string PhaseTitle(const Sequence& sequence, int element) {
     case ElementKind::Address:
         switch (UseOf(e)) {
         case ReservedUse::GeneralCall:
-            return "Appel général (adresse 0x00), écriture (W)";
+            return "Appel général (0x00, W)";
         case ReservedUse::StartByte:
             return "Octet de START (0000000 R)";
         case ReservedUse::HighSpeedMasterCode:
             return "Code maître Hs (" + Binary(e.Value, 7) + (e.Read ? "1" : "0") + ")";
         default:
-            return "Adresse " + Hex(e.Value) + ", " + direction;
+            return "Adresse " + Hex(e.Value) + ", " + (e.Read ? "lecture (R)" : "écriture (W)");
         }
     case ElementKind::TenBitAddress:
-        return "Adresse 10 bits " + Hex(e.Value, 3) + ", " + direction +
-               (e.Read ? "" : " : 1er octet");
+        return "Adresse 10 bits " + Hex(e.Value, 3) + ", 1er octet (" + (e.Read ? "R" : "W") + ")";
     case ElementKind::TenBitAddressLow:
-        return "Adresse 10 bits " + Hex(e.Value, 3) + " : 2e octet";
+        return "Adresse 10 bits " + Hex(e.Value, 3) + ", 2e octet";
     case ElementKind::Byte:
         return std::string("Octet ") + Hex(e.Value) +
                (e.Sender == MasterDriver ? " écrit par le maître" : " envoyé par l'esclave");

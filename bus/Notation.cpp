@@ -5,6 +5,7 @@
 #include "bus/ReservedAddresses.h"
 
 #include <cctype>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -15,7 +16,7 @@ std::string NotationError::Message() const {
         return "fin du texte : " + Reason;
     }
     return "jeton " + std::to_string(Token) + " (colonne " + std::to_string(Offset + 1) + ") « " +
-           Text + " » : " + Reason;
+           QuotedToken(Text) + " » : " + Reason;
 }
 
 namespace {
@@ -198,7 +199,9 @@ public:
                 while (expect_ == Expect::AckOrNext) {
                     Acknowledge(!(pendingRead_ && last) && !NobodyAcknowledges());
                 }
-                impliedAckBeforeStretch_ = IsStretch(u);
+                if (IsStretch(u)) {
+                    stretchAfterLeftOutAck_ = index_;
+                }
             }
             if (std::optional<ParsedTransaction> refused = Take(u)) {
                 return *refused;
@@ -331,7 +334,7 @@ private:
             AddCondition(u);
             return std::nullopt;
         }
-        if ((u == "A" || u == "N") && impliedAckBeforeStretch_) {
+        if ((u == "A" || u == "N") && stretchAfterLeftOutAck_ == index_ - 1) {
             // "~3 A": the acknowledge was taken as left out before the stretch.
             return FailAt(index_ - 1, "l'étirement d'horloge vient après l'acquittement : « A " +
                                           tokens_[index_ - 1].Text + " », pas « " +
@@ -353,7 +356,6 @@ private:
             Add(Stretch(periods));
             return std::nullopt;
         }
-        impliedAckBeforeStretch_ = false;
         if (IsDecimal(u)) {
             return Fail(DecimalReason(u, false));
         }
@@ -386,7 +388,7 @@ private:
         pendingAck_ = false;
         expect_ = acknowledged ? Expect::Data : Expect::AfterNack;
         // A write's first byte of a 10-bit address acknowledged: its second byte follows.
-        const Element& answered = sequence_.Elements[sequence_.Elements.size() - 2];
+        const Element answered = sequence_.Elements[sequence_.Elements.size() - 2];
         if (acknowledged && answered.Kind == ElementKind::TenBitAddress && !answered.Read) {
             Add(TenBitAddressLow(answered.Value));
             tenBitAddressed_ = answered.Value;
@@ -466,8 +468,9 @@ private:
     // The 10-bit address whose two bytes were sent since the START, with no other address
     // since: the one that a read's first byte alone addresses again.
     int tenBitAddressed_ = -1;
-    // "~3" came where an acknowledge was expected, and the acknowledge was left out.
-    bool impliedAckBeforeStretch_ = false;
+    // The token of the latest "~3" that came where an acknowledge was expected, the
+    // acknowledge being left out.
+    int stretchAfterLeftOutAck_ = -1;
     Sequence sequence_;
 };
 
@@ -475,6 +478,78 @@ private:
 
 ParsedTransaction ParseTransaction(const std::string& text) {
     return Parser(text).Parse();
+}
+
+namespace {
+
+// The UTF-8 character at text[i]: its code point and its length in bytes; a length of 0
+// where the bytes are not one (a stray byte, a sequence cut short or overlong).
+struct Character {
+    unsigned CodePoint = 0;
+    int Length = 0;
+};
+
+Character CharacterAt(const std::string& text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int length = lead < 0x80           ? 1
+                       : (lead >> 5) == 0x6  ? 2
+                       : (lead >> 4) == 0xE  ? 3
+                       : (lead >> 3) == 0x1E ? 4
+                                             : 0;
+    if (length == 0 || i + length > text.size()) {
+        return {};
+    }
+    unsigned codePoint = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80) {
+            return {};
+        }
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    static const unsigned least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (codePoint < least[length] || codePoint > 0x10FFFF ||
+        (codePoint >= 0xD800 && codePoint < 0xE000)) {
+        return {};
+    }
+    return {codePoint, length};
+}
+
+std::string Escaped(const char* format, unsigned value) {
+    char text[16];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+} // namespace
+
+std::string QuotedToken(const std::string& token) {
+    constexpr int MaxCharacters = 32;
+    std::string quoted;
+    int characters = 0;
+    for (std::size_t i = 0; i < token.size(); ++characters) {
+        if (characters == MaxCharacters) {
+            return quoted + "…";
+        }
+        const Character c = CharacterAt(token, i);
+        if (c.Length == 0) {
+            quoted += Escaped("\\x%02X", static_cast<unsigned char>(token[i]));
+            i += 1;
+            continue;
+        }
+        // Control characters would reach a terminal as commands: shown, never sent.
+        if (c.CodePoint < 0x20 || c.CodePoint == 0x7F) {
+            quoted += Escaped("\\x%02X", c.CodePoint);
+        } else if (c.CodePoint >= 0x80 && c.CodePoint < 0xA0) {
+            quoted += Escaped("\\u%04X", c.CodePoint);
+        } else if (c.CodePoint == '\\') {
+            quoted += "\\\\";
+        } else {
+            quoted += token.substr(i, c.Length);
+        }
+        i += c.Length;
+    }
+    return quoted;
 }
 
 std::string TransactionText(const Sequence& transaction) {

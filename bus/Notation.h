@@ -29,7 +29,8 @@ struct NotationError {
     int Length = 0;     // bytes of the token (0 at the end)
     std::string Text;   // the token as written
     std::string Reason; // what was wrong and what was expected, in French
-    // "jeton 3 (colonne 8) « 0x80 » : …", or "fin du texte : …".
+    // "jeton 3 (colonne 8) « 0x80 » : …", or "fin du texte : …"; the token quoted as
+    // QuotedToken gives it.
     std::string Message() const;
 };
 
@@ -44,5 +45,9 @@ ParsedTransaction ParseTransaction(const std::string& text);
 // The transaction in the notation, every acknowledge written out, addresses and bytes in hex;
 // ParseTransaction reads it back as the same transaction.
 std::string TransactionText(const Sequence& transaction);
+
+// A token fit to quote in a message: its first few dozen characters (then "…"), control
+// characters and bytes that are not UTF-8 written as \x1B, \u0085, a backslash as \\.
+std::string QuotedToken(const std::string& token);
 
 } // namespace bus

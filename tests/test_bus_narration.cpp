@@ -94,19 +94,17 @@ TEST(Narration, TitlesSayWhoAnswersAndWhatAnAddressIs) {
         {"S 0x50 W 0x10 N P", ElementKind::Acknowledge, 1, "NACK de l'esclave"},
         {"S 0x50 R 0x10 P", ElementKind::Acknowledge, 1, "NACK du maître"},
         {"S 0x50 R 0x10 P", ElementKind::Acknowledge, 0, "ACK de l'esclave"},
-        {"S 0000000 W 0x06 P", ElementKind::Address, 0,
-         "Appel général (adresse 0x00), écriture (W)"},
+        {"S 0000000 W 0x06 P", ElementKind::Address, 0, "Appel général (0x00, W)"},
         {"S 0000000 W 0x06 P", ElementKind::Acknowledge, 0, "ACK des esclaves"},
         {"S 0000000 R Sr 0x50 W P", ElementKind::Address, 0, "Octet de START (0000000 R)"},
         {"S 0000000 R Sr 0x50 W P", ElementKind::Acknowledge, 0, "pas de réponse (NACK)"},
         {"S 0x05 W Sr 0x50 W P", ElementKind::Address, 0, "Code maître Hs (00001010)"},
-        {"S 0x2A5 W 0x10 P", ElementKind::TenBitAddress, 0,
-         "Adresse 10 bits 0x2A5, écriture (W) : 1er octet"},
+        {"S 0x2A5 W 0x10 P", ElementKind::TenBitAddress, 0, "Adresse 10 bits 0x2A5, 1er octet (W)"},
         {"S 0x2A5 W 0x10 P", ElementKind::Acknowledge, 0, "ACK des esclaves"},
-        {"S 0x2A5 W 0x10 P", ElementKind::TenBitAddressLow, 0, "Adresse 10 bits 0x2A5 : 2e octet"},
+        {"S 0x2A5 W 0x10 P", ElementKind::TenBitAddressLow, 0, "Adresse 10 bits 0x2A5, 2e octet"},
         {"S 0x2A5 W A N P", ElementKind::Acknowledge, 1, "pas de réponse (NACK)"},
         {"S 0x2A5 W Sr 0x2A5 R 0x01 P", ElementKind::TenBitAddress, 1,
-         "Adresse 10 bits 0x2A5, lecture (R)"},
+         "Adresse 10 bits 0x2A5, 1er octet (R)"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TitleOf(c.Text, c.Kind, c.Nth), c.Title) << c.Text;

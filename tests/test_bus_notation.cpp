@@ -245,6 +245,9 @@ TEST(Notation, RefusesWithTheTokenItsPlaceAndWhatWasExpected) {
         {"S 0x50 R 0x10 ~3 N 0x11 N P",
          "jeton 5 (colonne 15) « ~3 » : l'étirement d'horloge vient après l'acquittement : "
          "« A ~3 », pas « ~3 N »"},
+        {"S 0x50 W ~3 Sr 0x50 W A ~2 A P",
+         "jeton 10 (colonne 28) « A » : jeton mal placé : un octet (8 chiffres binaires ou de "
+         "0x00 à 0xFF), ~k, Sr ou P est attendu"},
         {"S ~3 0x50 W P", "jeton 2 (colonne 3) « ~3 » : un étirement d'horloge ~k suit un "
                           "acquittement A, pas S ni Sr"},
         // A 10-bit address is read once written whole, just before.
@@ -292,6 +295,44 @@ TEST(Notation, RefusesWithTheTokenItsPlaceAndWhatWasExpected) {
         EXPECT_FALSE(parsed.Valid) << c.Text;
         EXPECT_EQ(parsed.Error.Message(), c.Message) << c.Text;
     }
+}
+
+std::string Repeated(const std::string& text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
+// A refused token may be anything pasted: its quote is short, and a control character
+// reaches no terminal.
+TEST(Notation, QuotesARefusedTokenShortAndHarmless) {
+    struct Case {
+        std::string Token;
+        std::string Quoted;
+    } const cases[] = {
+        {"0x1G", "0x1G"},
+        {"çé", "çé"},
+        {std::string(40, 'z'), std::string(32, 'z') + "…"},
+        {Repeated("é", 40), Repeated("é", 32) + "…"},
+        {"a\x1B[31mb", "a\\x1B[31mb"},
+        {"a\x1B[31mb\x7F", "a\\x1B[31mb\\x7F"},
+        {"\xC2\x85", "\\u0085"},
+        {"\x85", "\\x85"},
+        {"\xE9t\xE9", "\\xE9t\\xE9"}, // Latin-1, not UTF-8
+        {"\xC0\x9B", "\\xC0\\x9B"},   // an overlong sequence
+        {"a\\b", "a\\\\b"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QuotedToken(c.Token), c.Quoted);
+        const ParsedTransaction parsed = ParseTransaction("S 0x50 W " + c.Token + " P");
+        ASSERT_FALSE(parsed.Valid);
+        EXPECT_NE(parsed.Error.Message().find("« " + c.Quoted + " »"), std::string::npos);
+        EXPECT_EQ(parsed.Error.Text, c.Token); // the field still selects the token as typed
+    }
+    const ParsedTransaction huge = ParseTransaction("S 0x50 W " + std::string(130000, '1') + " P");
+    EXPECT_LT(huge.Error.Message().size(), 200u);
 }
 
 TEST(Notation, MarksTheWrongTokenWhereItStands) {

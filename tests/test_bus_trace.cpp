@@ -78,9 +78,8 @@ TEST(Trace, TheWiredAndIsLowWhenAnyDriverPullsAndUnknownOnlyWithoutOne) {
     const struct {
         Time At;
         Level Expected;
-    } cases[] = {{0, Level::High},   {10, Level::Low},      {25, Level::Low},
-                 {39, Level::Low},   {40, Level::High},     {50, Level::Unknown},
-                 {60, Level::Low},   {70, Level::Unknown}};
+    } cases[] = {{0, Level::High},  {10, Level::Low},     {25, Level::Low}, {39, Level::Low},
+                 {40, Level::High}, {50, Level::Unknown}, {60, Level::Low}, {70, Level::Unknown}};
     for (const auto& c : cases) {
         EXPECT_EQ(bus.At(c.At), c.Expected) << c.At;
     }

@@ -74,10 +74,12 @@ TEST_F(WorkshopTest, EachExamplePutsItsTextInTheFieldAndPlaysIt) {
         const bus::Sequence expected = bus::ParseTransaction(examples[i].Text).Transaction;
         EXPECT_EQ(bus::TransactionText(window->Transaction()), bus::TransactionText(expected));
         EXPECT_EQ(window->PhaseList->count(), static_cast<int>(expected.Elements.size()));
-        // Only a stretching transaction shows the slave's side of SCL.
+        // Only a stretching transaction shows SCL as each side drives it.
         const bool stretches = examples[i].Text.find('~') != std::string::npos;
-        EXPECT_EQ(window->Lanes->Shows(TransactionLanes::SclSlave), stretches);
-        EXPECT_EQ(window->Lanes->Chart(TransactionLanes::SclSlave)->isVisible(), stretches);
+        for (const auto lane : {TransactionLanes::SclMaster, TransactionLanes::SclSlave}) {
+            EXPECT_EQ(window->Lanes->Shows(lane), stretches);
+            EXPECT_EQ(window->Lanes->Chart(lane)->isVisible(), stretches);
+        }
     }
     TickWhileRunning();
     EXPECT_FALSE(window->Run->Running());
@@ -138,6 +140,31 @@ TEST_F(WorkshopTest, ARefusedTextStartsNothingAndMarksItsToken) {
     EXPECT_EQ(Drawn(), 30);
 }
 
+TEST_F(WorkshopTest, AStretchedClockShowsTheMasterLettingGoWhileTheSlaveHolds) {
+    ASSERT_TRUE(window->PlayText(QStringLiteral("S 0x40 R A ~3 0x5A N P")));
+    window->Lanes->DrawWhole();
+    const bus::Timeline& t = window->Lanes->Timeline();
+    int stretch = 0;
+    while (t.Slots[stretch].Kind != bus::SlotKind::Stretch) {
+        ++stretch;
+    }
+    // Halfway through the stretch: the master has let SCL go, the slave holds it low.
+    const double middle = (t.Times[stretch].Begin + t.Times[stretch].End) / 2.0 *
+                          TransactionLanes::SamplesPerBit / t.Timing.Period();
+    const auto levelAt = [this, middle](TransactionLanes::Lane lane) {
+        double level = -1;
+        for (const TTracePoint& p : window->Lanes->Chart(lane)->Traces(0)->Points) {
+            if (p.X <= middle) {
+                level = p.Y;
+            }
+        }
+        return level;
+    };
+    EXPECT_GT(levelAt(TransactionLanes::SclMaster), 0);
+    EXPECT_EQ(levelAt(TransactionLanes::SclSlave), 0);
+    EXPECT_EQ(levelAt(TransactionLanes::Scl), 0);
+}
+
 TEST_F(WorkshopTest, StepsStopAtTheEndOfTheNextSlotAndOfThePhase) {
     ASSERT_TRUE(window->PlayText(RegisterRead));
     const bus::Sequence& t = window->Transaction();
@@ -155,24 +182,27 @@ TEST_F(WorkshopTest, StepsStopAtTheEndOfTheNextSlotAndOfThePhase) {
         EXPECT_EQ(window->PauseButton->text(), QStringLiteral("Continuer"));
         EXPECT_EQ(window->BitLine->text().toStdString(), bus::SlotSentence(t, slotList[slot]));
     }
-    // The rest of the address and its R/W bit: the address phase ends after slot 8.
+    // The rest of the address and its R/W bit, at once: the address phase ends after slot 8.
     window->NextPhaseButton->click();
-    TickWhileRunning();
     EXPECT_EQ(Drawn(), EndOfSlot(8));
+    EXPECT_FALSE(window->Run->Clock()->isActive());
+    EXPECT_TRUE(window->Run->Paused());
     EXPECT_EQ(window->PhaseList->currentRow(), 1);
-    // Then the whole acknowledge phase.
-    window->NextPhaseButton->click();
-    TickWhileRunning();
+    // Then the whole acknowledge phase, by its key.
+    QTest::keyClick(window->NotationField, Qt::Key_F10);
     EXPECT_EQ(Drawn(), EndOfSlot(9));
     EXPECT_EQ(window->PhaseList->currentRow(), 2);
     EXPECT_EQ(window->StatusLine->text().toStdString(), bus::PhaseSentence(t, 2));
 
-    // A step asked while the run goes on stops at the end of the slot being drawn.
+    // A step asked while the run goes on stops at the end of the slot being drawn, however
+    // many samples a tick draws.
     window->TogglePause();
     Ticks(5);
-    window->NextBitButton->click();
+    window->AnimationSpeed->setValue(200);
+    QTest::keyClick(window->NotationField, Qt::Key_F11);
     TickWhileRunning();
     EXPECT_EQ(Drawn(), EndOfSlot(10));
+    EXPECT_EQ(window->BitLine->text().toStdString(), bus::SlotSentence(t, slotList[10]));
 
     // A step at the very end finishes the run.
     window->TogglePause();
@@ -201,14 +231,74 @@ TEST_F(WorkshopTest, ThePauseHoldsTheClockAndTheKeysWork) {
     EXPECT_EQ(bus::TransactionText(window->Transaction()), "S 0x3C W N P");
     EXPECT_EQ(Drawn(), 0);
 
+    Ticks(100);
     QTest::keyClick(window->NotationField, Qt::Key_Escape);
     EXPECT_FALSE(window->Run->Running());
     EXPECT_FALSE(window->Run->Clock()->isActive());
     EXPECT_FALSE(window->StopButton->isEnabled());
+    // What was stopped, and how to play it again.
+    EXPECT_EQ(window->MessageLabel->text().toStdString(),
+              "Animation arrêtée pendant « Adresse 0x3C, écriture (W) » : Entrée ou Lancer la "
+              "rejoue depuis le début.");
 
-    // The animation's speed sets the clock's interval, as the display settings do.
+    // The animation's speed sets the clock's interval, as the display settings do; beyond
+    // them, several samples a tick.
     window->AnimationSpeed->setValue(60);
     EXPECT_EQ(window->Run->Interval(), 50);
+    EXPECT_EQ(window->Run->SamplesPerTick(), 1);
+    window->AnimationSpeed->setValue(window->AnimationSpeed->maximum());
+    EXPECT_EQ(window->Run->Interval(), 10);
+    EXPECT_EQ(window->Run->SamplesPerTick(), 32);
+    // 32 bytes then take a few seconds, not a hundred.
+    QString longest = QStringLiteral("S 0x50 W");
+    for (int i = 0; i < 31; ++i) {
+        longest += QStringLiteral(" 0x55");
+    }
+    ASSERT_TRUE(window->PlayText(longest + QStringLiteral(" P")));
+    int ticks = 0;
+    for (; window->Run->Running(); ++ticks) {
+        window->Run->Tick();
+    }
+    EXPECT_LT(ticks * window->Run->Interval(), 4000);
+    EXPECT_EQ(Drawn(), window->Lanes->Samples());
+}
+
+TEST_F(WorkshopTest, BeforeAnyTransactionTheSavingKeysSayWhyTheyDoNothing) {
+    const struct {
+        QKeySequence Keys;
+        const char* Says;
+    } cases[] = {{QKeySequence(Qt::CTRL | Qt::Key_S), "aucune image à enregistrer"},
+                 {QKeySequence(Qt::CTRL | Qt::Key_E), "aucun signal à exporter"},
+                 {QKeySequence(Qt::CTRL | Qt::Key_C), "aucune image à copier"}};
+    for (const auto& c : cases) {
+        window->MessageLabel->clear();
+        QTest::keySequence(window->NotationField, c.Keys);
+        EXPECT_TRUE(window->MessageLabel->text().startsWith(
+            QString::fromUtf8(c.Says) + QStringLiteral(" : aucune transaction")))
+            << window->MessageLabel->text().toStdString();
+    }
+    // Once a transaction is played, they save it (SavingDuringARunHoldsTheWholeTransaction).
+    ASSERT_TRUE(window->PlayText(RegisterRead));
+    window->MessageLabel->clear();
+    QGuiApplication::clipboard()->clear();
+    QTest::keySequence(window->NotationField, QKeySequence(Qt::CTRL | Qt::Key_C));
+    EXPECT_TRUE(window->MessageLabel->text().isEmpty());
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+}
+
+TEST_F(WorkshopTest, AnExamplePlayedAgainStillSaysWhenItHappens) {
+    const bus::Example& example = bus::Examples()[1];
+    window->PickExample(1);
+    QTest::keyClick(window->NotationField, Qt::Key_Return);
+    EXPECT_EQ(window->MessageLabel->text().toStdString(), example.Sentence);
+    window->StopRun();
+    window->PlayButton->click();
+    EXPECT_EQ(window->MessageLabel->text().toStdString(), example.Sentence);
+    // Edited, the text is no longer the example's.
+    QTest::keyClick(window->NotationField, Qt::Key_Space);
+    QTest::keyClick(window->NotationField, Qt::Key_Return);
+    EXPECT_TRUE(window->MessageLabel->text().isEmpty());
+    EXPECT_EQ(window->ExamplesBox->currentIndex(), -1);
 }
 
 TEST_F(WorkshopTest, EveryControlReachedByTheKeyboardHasAName) {

@@ -41,9 +41,13 @@ struct LaneLook {
 
 const LaneLook& LookOf(TransactionLanes::Lane lane) {
     static const LaneLook looks[TransactionLanes::LaneCount] = {
-        {"Données", clGreen},          {Texts::LaneScl, clRed},
-        {Texts::LaneSclSlave, clRed},  {Texts::LaneSdaMaster, clBlue},
-        {Texts::LaneSdaSlave, clBlue}, {Texts::LaneSdaResult, clBlack},
+        {"Données", clGreen},
+        {Texts::LaneScl, clRed},
+        {"SCL Maitre", clRed},
+        {Texts::LaneSclSlave, clRed},
+        {Texts::LaneSdaMaster, clBlue},
+        {Texts::LaneSdaSlave, clBlue},
+        {Texts::LaneSdaResult, clBlack},
     };
     return looks[lane];
 }
@@ -106,8 +110,9 @@ TransactionLanes::TransactionLanes(QWidget* parent) : QWidget(parent) {
 
 TransactionLanes::~TransactionLanes() = default;
 
+// Each side of SCL only where the slave stretches the clock; otherwise SCL is the master's.
 bool TransactionLanes::Shows(Lane lane) const {
-    return lane != SclSlave || timeline_.Stretches();
+    return (lane != SclMaster && lane != SclSlave) || timeline_.Stretches();
 }
 
 double TransactionLanes::SampleAt(long time) const {
@@ -146,6 +151,7 @@ void TransactionLanes::SetTimeline(const bus::Timeline& timeline) {
         return driver < static_cast<int>(wires.size()) ? wires[driver] : bus::Wire();
     };
     levels_[Scl] = fromWire(timeline_.Scl);
+    levels_[SclMaster] = fromWire(driven(timeline_.SclDrive, bus::MasterDriver));
     levels_[SclSlave] = fromWire(driven(timeline_.SclDrive, bus::SlaveDriver));
     levels_[SdaMaster] = fromWire(driven(timeline_.SdaDrive, bus::MasterDriver));
     levels_[SdaSlave] = fromWire(driven(timeline_.SdaDrive, bus::SlaveDriver));

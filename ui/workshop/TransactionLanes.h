@@ -13,9 +13,10 @@ class TGraphXY;
 class TimeRuler;
 
 // The lanes of a transaction, drawn with the main window's chart control, colours and lane
-// names: the data lane (every slot named, with its value), SCL, SCL as the slave holds it
-// (only when the transaction stretches the clock), SDA as the master and as the slave drive
-// it, and the resulting SDA, over a ruler of the real times at the bus's speed.
+// names: the data lane (every slot named, with its value), SCL, SCL as the master drives it
+// and as the slave holds it (only when the transaction stretches the clock), SDA as the
+// master and as the slave drive it, and the resulting SDA, over a ruler of the real times at
+// the bus's speed.
 //
 // Time is counted in samples, SamplesPerBit to a clock period as in the main window, and a
 // clock period takes PixelsPerBit pixels whatever the transaction's length: a long one makes
@@ -26,7 +27,7 @@ public:
     static constexpr int SamplesPerBit = 40;
     static constexpr int PixelsPerBit = 56;
 
-    enum Lane { DataLane, Scl, SclSlave, SdaMaster, SdaSlave, SdaResult, LaneCount };
+    enum Lane { DataLane, Scl, SclMaster, SclSlave, SdaMaster, SdaSlave, SdaResult, LaneCount };
 
     explicit TransactionLanes(QWidget* parent = nullptr);
     ~TransactionLanes() override;

@@ -9,6 +9,7 @@
 #include "ui/desktop/DesktopIntegration.h"
 #include "ui/output/DiagramExport.h"
 #include "ui/output/DiagramPicture.h"
+#include "ui/windows/WindowFrame.h"
 #include "ui/workshop/TransactionDiagram.h"
 #include "ui/workshop/TransactionLanes.h"
 #include "ui/workshop/WorkshopRun.h"
@@ -23,17 +24,36 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <cmath>
 
 namespace {
 
 constexpr int PhaseListWidth = 230;
 constexpr int NarrationHeight = 36;
+// Pixels kept beside a text that a band elides or wraps, so that it never touches its edges.
+constexpr int TextSlack = 8;
+// The size the window was laid out for: the lanes of a stretched transaction without a
+// vertical scroll bar. A smaller screen gets less, the lanes scrolling.
+constexpr QSize DesignedSize(1100, 880);
+
+// The animation's speed: 10 to 100 as the display settings' (the clock's interval 110 less
+// the value, one sample a tick), then up to 200, the interval at its shortest and twice as
+// many samples a tick every 20: 32 samples, most of a bit, every 10 ms at the fastest.
+constexpr int AnimationFastest = 200;
+int IntervalAt(int value) {
+    return value <= 100 ? 110 - value : 10;
+}
+int SamplesPerTickAt(int value) {
+    return value <= 100 ? 1 : static_cast<int>(std::lround(std::exp2((value - 100) / 20.0)));
+}
 
 // The whole transaction played last, whatever has been drawn of it: worked out again only
 // when another one is played.
@@ -110,6 +130,8 @@ void TransactionWorkshop::BuildControls() {
 
     MessageLabel = new QLabel(this);
     MessageLabel->setWordWrap(true);
+    // A refused token may be anything typed or pasted: never read as rich text.
+    MessageLabel->setTextFormat(Qt::PlainText);
     MessageLabel->setAccessibleName(QStringLiteral("Message"));
 
     ExamplesBox = new QComboBox(this);
@@ -127,30 +149,36 @@ void TransactionWorkshop::BuildControls() {
     }
     BusSpeedBox->setAccessibleName(QStringLiteral("Vitesse du bus"));
 
-    // As the display settings' speed: 10 to 100, the clock's interval 110 less the value.
     AnimationSpeed = new QSlider(Qt::Horizontal, this);
-    AnimationSpeed->setRange(10, 100);
+    AnimationSpeed->setRange(10, AnimationFastest);
     AnimationSpeed->setTickInterval(10);
     AnimationSpeed->setTickPosition(QSlider::TicksBelow);
     AnimationSpeed->setPageStep(10);
     AnimationSpeed->setValue(100);
     AnimationSpeed->setMinimumWidth(140);
     AnimationSpeed->setAccessibleName(QStringLiteral("Vitesse de l'animation"));
+    AnimationSpeed->setToolTip(QStringLiteral(
+        "Vitesse de l'animation : à droite du milieu, plus vite encore, plusieurs échantillons "
+        "à chaque pas"));
 
     TitleBand = new QLabel(QStringLiteral("Atelier de trames"), this);
     StyleTitleBand(*TitleBand);
     TitleBand->setFixedHeight(TitleBandHeight);
+    // However long the transaction, the band never widens the window: its text is elided.
+    TitleBand->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     TitleBand->setAccessibleName(QStringLiteral("Transaction dessinée"));
     StatusLine = new QLabel(this);
     StyleStatusLine(*StatusLine);
     StatusLine->setFont(WindowFont(13, true));
     StatusLine->setWordWrap(true);
     StatusLine->setFixedHeight(NarrationHeight);
+    StatusLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     StatusLine->setAccessibleName(QStringLiteral("Narration de la phase"));
     BitLine = new QLabel(this);
     StyleStatusLine(*BitLine);
     BitLine->setFont(WindowFont(13));
     BitLine->setFixedHeight(20);
+    BitLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     BitLine->setAccessibleName(QStringLiteral("Narration du bit"));
 
     Lanes = new TransactionLanes;
@@ -166,10 +194,17 @@ void TransactionWorkshop::BuildControls() {
 
     PauseButton = MakeButton(this, QStringLiteral("Pause"), QStringLiteral("Pause"));
     PauseButton->setCheckable(true);
+    PauseButton->setToolTip(
+        QStringLiteral("Met l'animation en pause ou la reprend (Pause, Ctrl+P)"));
     NextBitButton = MakeButton(this, QStringLiteral("Bit suivant"), QStringLiteral("Bit suivant"));
+    NextBitButton->setToolTip(
+        QStringLiteral("Dessine jusqu'à la fin du bit suivant, puis attend (F11)"));
     NextPhaseButton =
         MakeButton(this, QStringLiteral("Phase suivante"), QStringLiteral("Phase suivante"));
+    NextPhaseButton->setToolTip(
+        QStringLiteral("Dessine d'un coup le reste de la phase en cours, puis attend (F10)"));
     StopButton = MakeButton(this, QStringLiteral("Arrêter"), QStringLiteral("Arrêter"));
+    StopButton->setToolTip(QStringLiteral("Arrête l'animation (Échap)"));
 }
 
 void TransactionWorkshop::BuildLayout() {
@@ -224,8 +259,7 @@ void TransactionWorkshop::BuildLayout() {
     page->addLayout(middle, 1);
     page->addLayout(buttons);
 
-    // Enough for the lanes of a stretched transaction without a vertical scroll bar.
-    resize(1100, 880);
+    resize(DesignedSize);
 
     const QList<QWidget*> order{NotationField,  PlayButton,      ExamplesBox, BusSpeedBox,
                                 AnimationSpeed, LanesArea,       PhaseList,   PauseButton,
@@ -244,9 +278,12 @@ void TransactionWorkshop::ConnectHandlers() {
     connect(ExamplesBox, QOverload<int>::of(&QComboBox::activated), this,
             &TransactionWorkshop::PickExample);
     connect(BusSpeedBox, QOverload<int>::of(&QComboBox::activated), this, [this] { Replay(); });
-    connect(AnimationSpeed, &QSlider::valueChanged, this,
-            [this](int value) { Run->SetInterval(110 - value); });
-    Run->SetInterval(110 - AnimationSpeed->value());
+    const auto pace = [this](int value) {
+        Run->SetInterval(IntervalAt(value));
+        Run->SetSamplesPerTick(SamplesPerTickAt(value));
+    };
+    connect(AnimationSpeed, &QSlider::valueChanged, this, pace);
+    pace(AnimationSpeed->value());
 
     // The button toggles on click; its state follows the run's, whatever held it.
     connect(PauseButton, &QPushButton::clicked, this, [this] { TogglePause(); });
@@ -269,7 +306,17 @@ void TransactionWorkshop::ConnectHandlers() {
     shortcut(QKeySequence(Qt::Key_Escape), &TransactionWorkshop::StopRun);
     shortcut(QKeySequence(Qt::Key_Pause), &TransactionWorkshop::TogglePause);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &TransactionWorkshop::TogglePause);
+    // As a debugger steps: F11 into the next bit, F10 over the rest of the phase.
+    shortcut(QKeySequence(Qt::Key_F11), &TransactionWorkshop::NextBit);
+    shortcut(QKeySequence(Qt::Key_F10), &TransactionWorkshop::NextPhase);
     shortcut(QKeySequence::Copy, &TransactionWorkshop::CopyPicture);
+    for (const auto& [key, what] :
+         {std::pair{Qt::Key_S, QStringLiteral("aucune image à enregistrer")},
+          std::pair{Qt::Key_E, QStringLiteral("aucun signal à exporter")}}) {
+        auto* s = new QShortcut(QKeySequence(Qt::CTRL | key), this);
+        connect(s, &QShortcut::activated, this, [this, what = what] { SayNothingPlayed(what); });
+        nothingToSave_.append(s);
+    }
     // The field keeps Ctrl+C for a selected text only.
     NotationField->installEventFilter(this);
 }
@@ -288,6 +335,56 @@ bool TransactionWorkshop::eventFilter(QObject* watched, QEvent* event) {
 void TransactionWorkshop::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     NotationField->setFocus();
+    // Offscreen, no one looks at a screen: the window keeps the size it was laid out for.
+    if (!fitted_ && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        fitted_ = true;
+        FitToRoom(screen()->availableGeometry());
+        // Moved to another screen, the window fits that one.
+        connect(windowHandle(), &QWindow::screenChanged, this,
+                [this](QScreen* screen) { FitToRoom(screen->availableGeometry()); });
+    }
+}
+
+void TransactionWorkshop::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FitTexts();
+}
+
+void TransactionWorkshop::FitToRoom(const QRect& room) {
+    const QSize frame(2 * FrameSide, FrameSide + FrameTitle);
+    const QSize size = DesignedSize.boundedTo(room.size() - frame).expandedTo(minimumSizeHint());
+    resize(size);
+    QRect placed(QPoint(), size + frame);
+    placed.moveCenter(room.center());
+    move(std::max(placed.left(), room.left()), std::max(placed.top(), room.top()));
+}
+
+void TransactionWorkshop::SetTitle(const QString& text) {
+    title_ = text;
+    TitleBand->setToolTip(text);
+    FitTexts();
+}
+
+void TransactionWorkshop::FitTexts() {
+    const int width = TitleBand->contentsRect().width() - TextSlack;
+    TitleBand->setText(TitleBand->fontMetrics().elidedText(title_, Qt::ElideMiddle, width));
+    // The narration keeps one height through a run, the one its longest sentence needs.
+    const int lineWidth = StatusLine->contentsRect().width() - TextSlack;
+    int height = NarrationHeight;
+    if (hasTransaction_ && lineWidth > 0) {
+        for (int element = 0; element < static_cast<int>(transaction_.Elements.size()); ++element) {
+            const QString sentence =
+                QString::fromStdString(bus::PhaseSentence(transaction_, element));
+            height = std::max(height, StatusLine->fontMetrics()
+                                              .boundingRect(QRect(0, 0, lineWidth, 10000),
+                                                            Qt::TextWordWrap, sentence)
+                                              .height() +
+                                          TextSlack / 2);
+        }
+    }
+    if (StatusLine->maximumHeight() != height) {
+        StatusLine->setFixedHeight(height);
+    }
 }
 
 bus::Speed TransactionWorkshop::BusSpeed() const {
@@ -309,9 +406,7 @@ void TransactionWorkshop::PickExample(int index) {
         return;
     }
     ExamplesBox->setCurrentIndex(index);
-    if (PlayText(QString::fromStdString(examples[index].Text))) {
-        ShowMessage(QString::fromStdString(examples[index].Sentence));
-    }
+    PlayText(QString::fromStdString(examples[index].Text));
 }
 
 bool TransactionWorkshop::Play() {
@@ -334,7 +429,10 @@ bool TransactionWorkshop::Play() {
     }
     transaction_ = parsed.Transaction;
     hasTransaction_ = true;
-    ShowMessage(QString());
+    // An example played again, as it was picked, still says when it happens.
+    const int example = ExamplesBox->currentIndex();
+    ShowMessage(example >= 0 ? QString::fromStdString(bus::Examples()[example].Sentence)
+                             : QString());
     StartRun();
     return true;
 }
@@ -345,7 +443,7 @@ void TransactionWorkshop::StartRun() {
     ++generation_;
     Lanes->SetTimeline(bus::Play(transaction_, transactionSpeed_));
     LanesArea->horizontalScrollBar()->setValue(0);
-    TitleBand->setText(TitleOf(transaction_, transactionSpeed_));
+    SetTitle(TitleOf(transaction_, transactionSpeed_));
     StatusLine->clear();
     BitLine->clear();
     PhaseList->clear();
@@ -371,7 +469,7 @@ void TransactionWorkshop::Replay() {
     ++generation_;
     Lanes->SetTimeline(bus::Play(transaction_, transactionSpeed_));
     Lanes->DrawWhole();
-    TitleBand->setText(TitleOf(transaction_, transactionSpeed_));
+    SetTitle(TitleOf(transaction_, transactionSpeed_));
 }
 
 void TransactionWorkshop::ShowError(const QString& text, int from, int length) {
@@ -429,6 +527,14 @@ void TransactionWorkshop::UpdateButtons() {
     if (!hasTransaction_) {
         saveMenu_->SetAvailable(false, false);
     }
+    for (QShortcut* s : nothingToSave_) {
+        s->setEnabled(!hasTransaction_);
+    }
+}
+
+void TransactionWorkshop::SayNothingPlayed(const QString& what) {
+    ShowMessage(what + QStringLiteral(" : aucune transaction n'a encore été jouée. Tapez-en une "
+                                      "et appuyez sur Entrée, ou choisissez un exemple."));
 }
 
 void TransactionWorkshop::TogglePause() {
@@ -453,12 +559,21 @@ void TransactionWorkshop::NextPhase() {
 }
 
 void TransactionWorkshop::StopRun() {
+    if (!Run->Running()) {
+        return;
+    }
+    const QListWidgetItem* phase = PhaseList->currentItem();
     Run->Stop();
+    ShowMessage(QStringLiteral("Animation arrêtée") +
+                (phase ? QStringLiteral(" pendant « %1 »").arg(phase->text()) : QString()) +
+                QStringLiteral(" : Entrée ou Lancer la rejoue depuis le début."));
 }
 
 void TransactionWorkshop::CopyPicture() {
     if (hasTransaction_) {
         CopyDiagram(WorkshopDiagram(*this));
+    } else {
+        SayNothingPlayed(QStringLiteral("aucune image à copier"));
     }
 }
 

@@ -13,6 +13,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QScrollArea;
+class QShortcut;
 class QSlider;
 class TransactionLanes;
 class WorkshopRun;
@@ -52,6 +53,12 @@ public:
     void StopRun();
     void CopyPicture();
 
+    // Sizes the window, with its frame, to the room a screen leaves (its available area),
+    // up to the size it was laid out for, and places it there.
+    void FitToRoom(const QRect& room);
+    // The title band's whole text (the band shows it elided to its width).
+    QString Title() const { return title_; }
+
     QLineEdit* NotationField = nullptr;
     QPushButton* PlayButton = nullptr;
     QLabel* MessageLabel = nullptr;
@@ -72,6 +79,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -80,6 +88,11 @@ private:
     void ConnectHandlers();
     void ShowError(const QString& text, int from, int length);
     void ShowMessage(const QString& text);
+    // Why Ctrl+S, Ctrl+E or Ctrl+C does nothing before a transaction is played.
+    void SayNothingPlayed(const QString& what);
+    void SetTitle(const QString& text);
+    // The title elided to the band's width, the narration as tall as its longest sentence.
+    void FitTexts();
     // Plays the transaction read last at the bus speed chosen now.
     void StartRun();
     void Replay();
@@ -94,7 +107,11 @@ private:
     bus::Speed transactionSpeed_ = bus::Speed::Standard;
     bool hasTransaction_ = false;
     int generation_ = 0;
+    QString title_;
+    bool fitted_ = false;
     DiagramSaveMenu* saveMenu_ = nullptr;
+    // Ctrl+S and Ctrl+E while there is nothing to save (the menu's own are disabled then).
+    QList<QShortcut*> nothingToSave_;
 };
 
 // Opens the workshop, the one already open if there is one (shown and raised); with a text,

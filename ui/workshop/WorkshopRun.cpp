@@ -24,6 +24,10 @@ int WorkshopRun::Interval() const {
     return clock_->interval();
 }
 
+void WorkshopRun::SetSamplesPerTick(int samples) {
+    samplesPerTick_ = std::max(samples, 1);
+}
+
 void WorkshopRun::Start() {
     lanes_.Clear();
     running_ = true;
@@ -66,14 +70,19 @@ void WorkshopRun::SetPaused(bool paused) {
     emit PausedChanged(paused);
 }
 
-int WorkshopRun::SlotAhead() const {
+// The slot a sample belongs to: the first whose end lies at or after it.
+int WorkshopRun::SlotOf(long sample) const {
     const int slotCount = static_cast<int>(lanes_.Timeline().Slots.size());
     for (int slot = std::max(slot_, 0); slot < slotCount; ++slot) {
-        if (lanes_.SlotEndSample(slot) > lanes_.Drawn()) {
+        if (lanes_.SlotEndSample(slot) >= sample) {
             return slot;
         }
     }
     return slotCount - 1;
+}
+
+int WorkshopRun::SlotAhead() const {
+    return SlotOf(lanes_.Drawn() + 1);
 }
 
 void WorkshopRun::StepSlot() {
@@ -93,7 +102,10 @@ void WorkshopRun::StepPhase() {
            slotList[last + 1].Element == slotList[first].Element) {
         ++last;
     }
-    StepTo(lanes_.SlotEndSample(last));
+    DrawTo(lanes_.SlotEndSample(last));
+    if (running_) {
+        Hold();
+    }
 }
 
 void WorkshopRun::StepTo(long sample) {
@@ -130,10 +142,19 @@ void WorkshopRun::Tick() {
         clock_->stop();
         return;
     }
-    const long sample = lanes_.Drawn() + 1;
-    // The slot a sample belongs to: the first whose end lies at or after it.
-    const int slot = SlotAhead();
+    long sample = lanes_.Drawn() + samplesPerTick_;
+    if (target_ >= 0) {
+        sample = std::min(sample, target_);
+    }
+    DrawTo(sample);
+    if (running_ && target_ >= 0 && lanes_.Drawn() >= target_) {
+        Hold();
+    }
+}
+
+void WorkshopRun::DrawTo(long sample) {
     lanes_.DrawTo(sample);
+    const int slot = SlotOf(lanes_.Drawn());
     if (slot != slot_) {
         Enter(slot);
     }
@@ -147,7 +168,5 @@ void WorkshopRun::Tick() {
             emit PausedChanged(false);
         }
         emit Finished();
-    } else if (target_ >= 0 && lanes_.Drawn() >= target_) {
-        Hold();
     }
 }

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading a sigrok session against its floor, in the same run: the hour-long recording of
+// the collection (724 million samples) inflated by zlib alone, streamed, doing nothing with
+// the bytes; inflated with its CRC-32 checked too; read through libzip's own zip_fread
+// (which checks the CRC); and the whole reading: the file read into a recording, SCL and
+// SDA chosen (by behaviour: its channels are named 0 to 7) and their trace made. Rounds
+// alternate the ways so that a busy machine weighs on each alike; medians are printed, of
+// the real time and of the processor time, with the reading's ratio to zlib alone and the
+// process's peak memory.
+// Usage: bench_capture [FILE.sr] [ROUNDS]
+#include "capture/ChannelChoice.h"
+#include "capture/Recording.h"
+#include "capture/ZipMember.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+#include <zip.h>
+
+namespace {
+
+double CpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// Takes the bytes and does nothing with them.
+class NullSink : public capture::ByteSink {
+public:
+    std::uint8_t* Room(std::size_t& size) override {
+        size = room_.size();
+        return room_.data();
+    }
+    bool Take(std::size_t bytes) override {
+        taken += bytes;
+        return true;
+    }
+    std::uint64_t taken = 0;
+
+private:
+    std::vector<std::uint8_t> room_ = std::vector<std::uint8_t>(1 << 18);
+};
+
+// The logic members' bytes, streamed as the reader streams them, into nothing.
+std::uint64_t InflateOnly(const std::string& path, capture::Inflate how) {
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (archive == nullptr) {
+        std::fprintf(stderr, "bench_capture: cannot open %s\n", path.c_str());
+        std::exit(1);
+    }
+    std::map<std::string, zip_uint64_t> logic; // "logic-1", or "logic-1-1", … (fewer than 10)
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        const std::string name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+        if (name.rfind("logic-1", 0) == 0) {
+            logic[name] = static_cast<zip_uint64_t>(i);
+        }
+    }
+    NullSink sink;
+    for (const auto& [name, index] : logic) {
+        if (!capture::StreamMember(archive, index, sink, how).Ok) {
+            std::fprintf(stderr, "bench_capture: cannot read %s\n", name.c_str());
+            std::exit(1);
+        }
+    }
+    zip_discard(archive);
+    return sink.taken;
+}
+
+std::uint64_t Analyse(const std::string& path) {
+    const auto recording = capture::ReadRecording(path);
+    if (!recording) {
+        std::fprintf(stderr, "bench_capture: %s\n", recording.Error().c_str());
+        std::exit(1);
+    }
+    const auto choice = capture::ChooseChannels(*recording, std::nullopt, std::nullopt);
+    if (!choice) {
+        std::fprintf(stderr, "bench_capture: %s\n", choice.Error().c_str());
+        std::exit(1);
+    }
+    const bus::Trace trace = capture::BusTraceOf(*recording, *choice);
+    return trace.Lines[0].EdgeCount() + trace.Lines[1].EdgeCount();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string path = argc > 1 ? argv[1] : TRAMELINE_HOUR_CAPTURE;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+    struct Way {
+        const char* Name;
+        std::function<std::uint64_t()> Run;
+        std::vector<double> Real = {};
+        std::vector<double> Cpu = {};
+        std::uint64_t Result = 0;
+    };
+    std::vector<Way> ways = {
+        {"zlib alone (streamed)", [&] { return InflateOnly(path, capture::Inflate::Zlib); }},
+        {"zlib + CRC-32", [&] { return InflateOnly(path, capture::Inflate::ZlibAndCrc); }},
+        {"libzip zip_fread", [&] { return InflateOnly(path, capture::Inflate::Libzip); }},
+        {"reading + choice + SCL/SDA", [&] { return Analyse(path); }},
+    };
+    for (int round = 0; round < rounds; ++round) {
+        for (Way& way : ways) {
+            const auto start = std::chrono::steady_clock::now();
+            const double cpu = CpuMs();
+            way.Result = way.Run();
+            way.Cpu.push_back(CpuMs() - cpu);
+            way.Real.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+        }
+    }
+    std::printf("%s, %d rounds (medians)\n", path.c_str(), rounds);
+    std::printf("%-28s %10s %10s  %s\n", "", "real ms", "cpu ms", "");
+    for (const Way& way : ways) {
+        std::printf("%-28s %10.1f %10.1f  (%llu %s)\n", way.Name, Median(way.Real), Median(way.Cpu),
+                    static_cast<unsigned long long>(way.Result),
+                    &way == &ways.back() ? "SCL and SDA edges" : "bytes");
+    }
+    std::printf("reading / zlib alone: %.2f real, %.2f cpu\n",
+                Median(ways.back().Real) / Median(ways.front().Real),
+                Median(ways.back().Cpu) / Median(ways.front().Cpu));
+    std::printf("peak memory of the process: %.1f MB\n", PeakMegabytes());
+    return 0;
+}

@@ -1,50 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "bus/Sequence.h"
-#include "bus/Timing.h"
-#include "ui/output/DiagramFiles.h"
+// The program started with arguments: they are read, then what they ask for is done in a
+// process set up for it (help, version, a refusal, an export without any window on the
+// screen).
 
-#include <QString>
-#include <QStringList>
-#include <optional>
-
-// Exit statuses of the command line.
-enum ExitStatus {
-    ExitSuccess = 0,
-    ExitCannotWrite = 1, // the file (or standard output) could not be written
-    ExitBadArguments = 2,
-};
-
-// What an export from the command line draws and where it goes.
-struct ExportRequest {
-    QString File; // "-" for standard output
-    DiagramFormat Format = DiagramFormat::Png;
-    QString Command; // idle, start, byte, address-write, address-read, write, read
-    // Bits as given, most significant first, typed into the window's fields as they are.
-    std::optional<QString> Address;
-    std::optional<QString> Data;
-    // Instead of a command: any transaction, played at Speed.
-    std::optional<bus::Sequence> Transaction;
-    bus::Speed Speed = bus::Speed::Standard;
-    DiagramFileOptions Options;
-
-    bool ToStandardOutput() const { return File == QLatin1String("-"); }
-};
-
-struct ParsedCommandLine {
-    enum Action { ShowHelp, ShowVersion, Export, OpenWorkshop, Refuse } What = Refuse;
-    // The help or version text (for standard output), why the arguments are refused and
-    // what was expected instead, or the transaction the workshop opens on (may be empty).
-    QString Text;
-    ExportRequest Request;
-    // The workshop's speed.
-    bus::Speed Speed = bus::Speed::Standard;
-};
-
-// Reads the arguments (the program's name first), as QCommandLineParser does; needs a
-// QCoreApplication for the help text.
-ParsedCommandLine ParseCommandLine(const QStringList& arguments);
+#include "app/CommandLineParser.h"
 
 // The arguments of the program as started, read with a QCoreApplication of its own (the
 // help in French), which is gone when it returns.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ExportRun.h"
 
+#include "app/StandardStreams.h"
 #include "bus/Timeline.h"
 #include "engine/CommandSequences.h"
 #include "export/SequenceSignals.h"
@@ -17,38 +18,14 @@
 #include <QApplication>
 #include <cerrno>
 #include <cstdio>
-#include <limits>
-#include <utility>
 
 namespace {
 
-// The command's description, from its name and its (already checked) bits.
-std::pair<TMode, bus::Sequence> CommandOf(const ExportRequest& r) {
-    const QString address = r.Address.value_or(QString());
-    const QString data = r.Data.value_or(QString());
-    TMode mode = ModeIdle;
-    commands::Bits bits{};
-    if (r.Command == QLatin1String("start")) {
-        mode = ModeStart;
-    } else if (r.Command == QLatin1String("byte")) {
-        mode = ModeByte;
-        commands::LoadBits(bits, 0, data.toStdString());
-    } else if (r.Command.startsWith(QLatin1String("address"))) {
-        mode = ModeAddress;
-        commands::LoadBits(bits, 0, address.toStdString());
-        bits[7] = r.Command == QLatin1String("address-read") ? 1 : 0;
-    } else if (r.Command == QLatin1String("write") || r.Command == QLatin1String("read")) {
-        mode = r.Command == QLatin1String("read") ? ModeRead : ModeWrite;
-        commands::LoadBits(bits, 0, address.toStdString());
-        bits[7] = mode == ModeRead ? 1 : 0;
-        commands::LoadBits(bits, 9, data.toStdString());
-    }
-    return {mode, commands::SequenceOf(mode, bits)};
-}
-
-void GiveCommand(TForm1& window, const ExportRequest& r) {
-    const auto [mode, sequence] = CommandOf(r);
-    window.RunCommand(mode, sequence);
+// The command's description, from its (already checked) bits.
+bus::Sequence CommandSequence(const ExportRequest& r) {
+    return commands::SequenceOfFields(r.Mode, r.Address.value_or(QString()).toStdString(),
+                                      r.Data.value_or(QString()).toStdString(),
+                                      r.Command == QLatin1String("address-read"));
 }
 
 // Every line on standard error names the program.
@@ -59,6 +36,9 @@ void PrintError(const QString& text) {
 
 // The contents on standard output, all of it or an error: empty on success, else why.
 QString WriteStandardOutput(const QByteArray& contents) {
+    if (StandardOutputClosed()) {
+        return QStringLiteral("la sortie standard est fermée.");
+    }
     errno = 0;
     const bool written = std::fwrite(contents.constData(), 1, contents.size(), stdout) ==
                              static_cast<std::size_t>(contents.size()) &&
@@ -123,25 +103,9 @@ int RunExport(const ExportRequest& request) {
     TForm1 window;
     TForm2 settings(&window);
     window.SetSettingsWindow(&settings);
-    // The ticks are delivered here, one after the other: the clock itself never fires.
-    window.Timer_SCL->setInterval(std::numeric_limits<int>::max());
-
-    GiveCommand(window, request);
-    int status = ExitSuccess;
-    if (messages > 0) {
-        // The window refused the bits, with its own message.
-        status = ExitBadArguments;
-    } else {
-        // Every run ends by itself; the bound only guards the loop.
-        for (int ticks = 0; window.Timer_SCL->isActive() && ticks < 100000; ++ticks) {
-            window.Timer_SCLTimer();
-        }
-        // What a paint of the window does after a run: the lane and its names, then the
-        // ACK and RW labels.
-        window.FormPaint();
-        window.timer_SDAETimer();
-        status = Write(MainWindowDiagram(window), request);
-    }
+    window.RunToEnd(request.Mode, CommandSequence(request));
+    // A message of the window's own refuses the run.
+    const int status = messages > 0 ? ExitBadArguments : Write(MainWindowDiagram(window), request);
     window.SetSettingsWindow(nullptr);
     SetMessageSink(previousSink);
     return status;

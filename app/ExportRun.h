@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/CommandLine.h"
+#include "app/CommandLineParser.h"
 
 // Runs the command of the request in the real main window, never shown, its clock driven
 // tick by tick, then writes the picture of the finished run or its signals, to the file or

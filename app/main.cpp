@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Trameline: animated timing diagrams of transfers on a two-wire I2C bus.
 #include "app/CommandLine.h"
+#include "app/StandardStreams.h"
 #include "app/WindowSystem.h"
 #include "ui/desktop/AppSetup.h"
 #include "ui/windows/Unit1.h"
@@ -12,6 +13,7 @@
 #include <optional>
 
 int main(int argc, char** argv) {
+    ReserveClosedStandardStreams();
     // With arguments: help, version or an export, with no window on the screen; or the
     // workshop's window.
     std::optional<ParsedCommandLine> workshop;
@@ -33,8 +35,11 @@ int main(int argc, char** argv) {
     TAboutBox about;
     mainWindow.SetSettingsWindow(&settings);
     mainWindow.SetAboutWindow(&about);
-    // Ctrl+T and the context menu's "Atelier de trames…".
-    mainWindow.SetWorkshopOpener([] { OpenWorkshop(); });
+    // Ctrl+T and the context menu's "Atelier de trames…": the workshop on the command just
+    // played; an open workshop keeps what it shows until another command is played.
+    mainWindow.SetWorkshopOpener([](const QString& command, bool newCommand) {
+        OpenWorkshop(newCommand || OpenedWorkshop() == nullptr ? command : QString());
+    });
 
     if (workshop) {
         OpenWorkshop(workshop->Text, workshop->Speed);

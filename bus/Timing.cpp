@@ -6,13 +6,25 @@ namespace bus {
 Minimums MinimumsOf(Speed speed) {
     switch (speed) {
     case Speed::Fast:
-        return {600, 1300, 600, 600, 100, 600, 1300};
+        return {600, 1300, 600, 600, 100, 600, 1300, 0};
     case Speed::FastPlus:
-        return {260, 500, 260, 260, 50, 260, 500};
+        return {260, 500, 260, 260, 50, 260, 500, 0};
     case Speed::Standard:
         break;
     }
-    return {4000, 4700, 4000, 4700, 250, 4000, 4700};
+    return {4000, 4700, 4000, 4700, 250, 4000, 4700, 0};
+}
+
+Maximums MaximumsOf(Speed speed) {
+    switch (speed) {
+    case Speed::Fast:
+        return {900, 900, 300, 300};
+    case Speed::FastPlus:
+        return {450, 450, 120, 120};
+    case Speed::Standard:
+        break;
+    }
+    return {3450, 3450, 1000, 300};
 }
 
 BusTiming TimingOf(Speed speed) {

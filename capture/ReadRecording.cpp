@@ -17,8 +17,9 @@ namespace capture {
 namespace {
 
 // No logic analyser records an I2C bus, whose slowest clocks run at 10 kHz, with fewer
-// samples a second.
-constexpr double LowestRate = 1000;
+// samples a second; none samples a thousand times faster than the fastest ones do.
+constexpr double LowestRate = 1e3;
+constexpr double HighestRate = 1e12;
 
 enum class Format { Sigrok, Vcd, Csv };
 
@@ -84,15 +85,23 @@ Result<Recording> ReadRecording(const std::string& path, const ReadOptions& opti
 
 Result<double> RateToUse(Recording& recording, const ReadOptions& options,
                          const std::optional<std::string>& fromFile, const std::string& what) {
-    const std::string give = "donnez la fréquence réelle de l'enregistrement.";
+    const std::string give = " ; donnez la fréquence réelle de l'enregistrement.";
+    // Why a rate cannot be right, if it cannot.
+    const auto wrong = [](double rate) -> std::optional<std::string> {
+        if (!std::isfinite(rate) || rate < LowestRate) {
+            return "un bus I2C ne s'enregistre pas à moins de " + Frequency(LowestRate);
+        }
+        if (rate > HighestRate) {
+            return "aucun analyseur logique n'échantillonne au-delà de " + Frequency(HighestRate);
+        }
+        return std::nullopt;
+    };
     if (options.Rate) {
         const double rate = *options.Rate;
-        if (!std::isfinite(rate) || rate < LowestRate) {
+        if (const auto why = wrong(rate)) {
             return InFile(recording.File,
                           "la fréquence d'échantillonnage donnée, " + Frequency(rate) +
-                              ", ne peut pas être juste : un bus I2C ne s'enregistre pas à "
-                              "moins de " +
-                              Frequency(LowestRate) + " ; " + give,
+                              ", ne peut pas être juste : " + *why + give,
                           Remedy::GiveRate);
         }
         if (fromFile) {
@@ -103,23 +112,20 @@ Result<double> RateToUse(Recording& recording, const ReadOptions& options,
         return rate;
     }
     if (!fromFile) {
-        return InFile(recording.File,
-                      "aucune fréquence d'échantillonnage dans " + what + " ; " + give,
+        return InFile(recording.File, "aucune fréquence d'échantillonnage dans " + what + give,
                       Remedy::GiveRate);
     }
     const std::optional<double> rate = ParseSampleRate(*fromFile);
     if (!rate) {
         return InFile(recording.File,
                       "fréquence d'échantillonnage illisible dans " + what + " (" +
-                          Quoted(*fromFile) + ") ; " + give,
+                          Quoted(*fromFile) + ")" + give,
                       Remedy::GiveRate);
     }
-    if (*rate < LowestRate) {
+    if (const auto why = wrong(*rate)) {
         return InFile(recording.File,
                       "la fréquence d'échantillonnage de " + Frequency(*rate) + " (selon " + what +
-                          ") ne peut pas être juste : un bus I2C ne s'enregistre pas à "
-                          "moins de " +
-                          Frequency(LowestRate) + " ; " + give,
+                          ") ne peut pas être juste : " + *why + give,
                       Remedy::GiveRate);
     }
     return *rate;

@@ -125,19 +125,15 @@ std::optional<double> ParseSampleRate(const std::string& text) {
         return std::nullopt;
     }
     unit = Lower(unit);
-    if (unit.empty() || unit == "hz") {
-        return value;
+    const double scale = unit.empty() || unit == "hz" ? 1
+                         : unit == "khz"              ? 1e3
+                         : unit == "mhz"              ? 1e6
+                         : unit == "ghz"              ? 1e9
+                                                      : 0;
+    if (scale == 0 || !std::isfinite(value * scale)) {
+        return std::nullopt;
     }
-    if (unit == "khz") {
-        return value * 1e3;
-    }
-    if (unit == "mhz") {
-        return value * 1e6;
-    }
-    if (unit == "ghz") {
-        return value * 1e9;
-    }
-    return std::nullopt;
+    return value * scale;
 }
 
 } // namespace capture

@@ -17,8 +17,12 @@ TextStyle LabelStyle(const BusState& s) {
     return {"Arial", TwoFrames(s) ? 10 : 12, clBlue, true};
 }
 
-// Offsets that centre the word over the slot's middle.
-int AckOffset(const BusState& s) {
+// Offsets that centre the word over the slot's middle. "NACK", a letter wider, stands
+// further left so as to end inside its slot, clear of the edge that may follow it.
+int AckOffset(const BusState& s, const std::string& word) {
+    if (word == "NACK") {
+        return TwoFrames(s) ? 20 : 24;
+    }
     return TwoFrames(s) ? 8 : 12;
 }
 int RwOffset(const BusState& s) {
@@ -42,12 +46,28 @@ void Chronogram::WriteAck(Chart chart, bool first, bool second) {
     const BusState& s = state_;
     const TextStyle style = LabelStyle(s);
     const int y = LabelY(charts_.Geometry(chart));
+    const auto write = [&](int x, const std::string& word) {
+        if (!word.empty()) {
+            charts_.WriteText(chart, x - AckOffset(s, word), y, word, style);
+        }
+    };
     if (first) {
-        charts_.WriteText(chart, s.AckX - AckOffset(s), y, "ACK", style);
+        write(s.AckX, AckWord(chart, 1));
     }
     if (second && s.BitIndex > SecondAckLabelAfter) {
-        charts_.WriteText(chart, s.Ack2X - AckOffset(s), y, "ACK", style);
+        write(s.Ack2X, AckWord(chart, 2));
     }
+}
+
+std::string Chronogram::AckWord(Chart chart, int n) const {
+    int seen = 0;
+    for (const bus::Slot& slot : slots_) {
+        const bool nack = slot.Kind == bus::SlotKind::Nack;
+        if ((nack || slot.Kind == bus::SlotKind::Ack) && ++seen == n) {
+            return !nack ? "ACK" : chart == Chart::SdaMaster ? "NACK" : "";
+        }
+    }
+    return "ACK";
 }
 
 void Chronogram::WriteRw(Chart chart) {

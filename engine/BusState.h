@@ -20,7 +20,7 @@ enum TMode : std::uint8_t {
 // The whole state of one simulation, shared by the clock tick, the annotations, the data
 // lane and the handlers of the window that runs it. Whoever runs a simulation owns one: the
 // main window its own (its public member State), which its Chronogram works on by reference;
-// the signal export (CaptureRun), the benchmarks and the tests each run one of their own.
+// the benchmarks and the tests each run one of their own.
 struct BusState {
     static constexpr int BitSlots = 32;
 

@@ -25,14 +25,18 @@ bus::SlotKind Chronogram::KindOfSlot(int k) const {
     return slots_[k - 1].Kind;
 }
 
-bool Chronogram::IsAcknowledge(int k) const {
+bool Chronogram::IsAcknowledgeSlot(int k) const {
+    return KindOfSlot(k) == bus::SlotKind::Ack || KindOfSlot(k) == bus::SlotKind::Nack;
+}
+
+bool Chronogram::IsAcknowledged(int k) const {
     return KindOfSlot(k) == bus::SlotKind::Ack;
 }
 
 int Chronogram::AcknowledgesUpTo(int k) const {
     int count = 0;
     for (int i = 1; i <= k; ++i) {
-        count += IsAcknowledge(i) ? 1 : 0;
+        count += IsAcknowledgeSlot(i) ? 1 : 0;
     }
     return count;
 }

@@ -5,6 +5,7 @@
 #include "engine/BusState.h"
 #include "engine/EngineHost.h"
 
+#include <string>
 #include <vector>
 
 // The chronogram engine: starts runs, draws one sample per clock tick on the four signal
@@ -61,8 +62,11 @@ private:
     void Describe();
     // The kind of 1-based bit slot k of the loaded sequence; Idle outside it.
     bus::SlotKind KindOfSlot(int k) const;
-    bool IsAcknowledge(int k) const;
-    // How many of slots 1 to k are acknowledges.
+    // Slot k is an acknowledge slot, the ninth bit of a frame: ACK or NACK.
+    bool IsAcknowledgeSlot(int k) const;
+    // Slot k is an ACK: its receiver pulls SDA low.
+    bool IsAcknowledged(int k) const;
+    // How many of slots 1 to k are acknowledge slots.
     int AcknowledgesUpTo(int k) const;
     // The narration of slot BitIndex, ending at sample x plotX, and the label positions
     // it takes from there.
@@ -78,6 +82,10 @@ private:
     void LabelRw();
     void LabelAck();
     void WriteAck(Chart chart, bool first, bool second);
+    // The label over the n-th acknowledge slot on a chart (n = 1 or 2): "ACK", except over
+    // a NACK: "NACK" on the master's chart and nothing on the slave's, which does not
+    // answer there.
+    std::string AckWord(Chart chart, int n) const;
     void WriteRw(Chart chart);
     // Plots skip the charts that are not shown; SCL is always shown.
     void Plot(Chart chart, double x, double y);

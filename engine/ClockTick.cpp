@@ -11,6 +11,10 @@ namespace {
 const char* const RwText = "Ecriture du bit RW par le maitre";
 const char* const AckText =
     "Ecriture du bit ACK par le maitre, mise à zéro du bit ACK par l'esclave";
+// The master does not acknowledge the last byte it reads: it leaves SDA high, and the STOP
+// follows.
+const char* const NackText =
+    "Ecriture du bit NACK par le maitre, SDA laissée à 1 : fin de la lecture";
 const char* const StopText = "Fin de transmission - BUS au repos";
 
 const char* const ByMaster = " par le maitre";
@@ -48,7 +52,7 @@ void Chronogram::SingleFrameTick() {
     StopAndAfter();
     if (s.BitCount > 0) {
         // The slave only pulls SDA low in the acknowledge slot.
-        Plot(Chart::SdaSlave, plotX, IsAcknowledge(s.BitIndex) ? 0 : s.HighLevel);
+        Plot(Chart::SdaSlave, plotX, IsAcknowledged(s.BitIndex) ? 0 : s.HighLevel);
     }
     ClockGenerator();
     // A frame ends one slot after its acknowledge; a START alone, half a slot in.
@@ -132,12 +136,12 @@ void Chronogram::Narration(int plotX) {
         controls_.ShowLineState("Ecriture de " + slot.Name +
                                 (slot.Sender == bus::SlaveDriver ? BySlave : ByMaster));
     }
-    if (next == bus::SlotKind::Ack) {
+    if (IsAcknowledgeSlot(s.BitIndex + 1)) {
         // The label of the first acknowledge, or of the second.
         (AcknowledgesUpTo(s.BitIndex) == 0 ? s.AckX : s.Ack2X) = slotMiddle();
     }
-    if (kind == bus::SlotKind::Ack) {
-        controls_.ShowLineState(AckText);
+    if (IsAcknowledgeSlot(s.BitIndex)) {
+        controls_.ShowLineState(kind == bus::SlotKind::Ack ? AckText : NackText);
         LabelAck();
     }
 }
@@ -151,7 +155,7 @@ void Chronogram::SingleFrameMasterLevel(int plotX) {
     } else if (bit == 1) {
         // The master releases SDA in the acknowledge slot; the slave holds it low.
         Plot(Chart::SdaMaster, plotX, s.HighLevel);
-        PlotResult(plotX, IsAcknowledge(s.BitIndex) ? 0 : s.HighLevel);
+        PlotResult(plotX, IsAcknowledged(s.BitIndex) ? 0 : s.HighLevel);
     }
 }
 
@@ -164,7 +168,7 @@ void Chronogram::TwoFrameMasterSide(int plotX) {
     const BusState& s = state_;
     const int bit = s.Bits[s.BitIndex - 1];
     const bool readData = InReadDataSlot();
-    const bool acknowledge = IsAcknowledge(s.BitIndex);
+    const bool acknowledged = IsAcknowledged(s.BitIndex);
     // In a read data slot the master leaves SDA high and the slave side draws SDAR.
     if (bit == 0) {
         Plot(Chart::SdaMaster, plotX, readData ? s.HighLevel : 0);
@@ -174,15 +178,16 @@ void Chronogram::TwoFrameMasterSide(int plotX) {
     } else if (bit == 1) {
         Plot(Chart::SdaMaster, plotX, s.HighLevel);
         if (!readData) {
-            PlotResult(plotX, acknowledge ? 0 : s.HighLevel);
+            PlotResult(plotX, acknowledged ? 0 : s.HighLevel);
         }
     }
 }
 
 void Chronogram::TwoFrameSlaveSide(int plotX) {
     const BusState& s = state_;
+    // The slave pulls SDA low for its acknowledges, and lets it go for the master's NACK.
     int level = s.HighLevel;
-    if (IsAcknowledge(s.BitIndex)) {
+    if (IsAcknowledged(s.BitIndex)) {
         level = 0;
     }
     const bool readData = InReadDataSlot();

@@ -43,14 +43,42 @@ bus::Sequence SequenceOf(TMode mode, const Bits& bits) {
     case ModeWrite:
     case ModeRead: {
         const bool read = mode == ModeRead;
-        // The window's read: the slave acknowledges the byte it has just sent itself.
-        e = {Start(),          Address(FieldValue(bits, 0, 7), read),
-             Ack(SlaveDriver), Byte(FieldValue(bits, 9, 8), read ? SlaveDriver : MasterDriver),
-             Ack(SlaveDriver), Stop()};
+        // The receiver of the byte answers it: the slave acknowledges the byte written; the
+        // master does not acknowledge the last byte it reads, which ends the read.
+        e = {Start(),
+             Address(FieldValue(bits, 0, 7), read),
+             Ack(SlaveDriver),
+             Byte(FieldValue(bits, 9, 8), read ? SlaveDriver : MasterDriver),
+             read ? Nack(MasterDriver) : Ack(SlaveDriver),
+             Stop()};
         break;
     }
     }
     return sequence;
+}
+
+bus::Sequence SequenceOfFields(TMode mode, const std::string& address, const std::string& data,
+                               bool read) {
+    Bits bits{};
+    switch (mode) {
+    case ModeByte:
+        LoadBits(bits, 0, data);
+        break;
+    case ModeAddress:
+        LoadBits(bits, 0, address);
+        bits[7] = read ? 1 : 0;
+        break;
+    case ModeWrite:
+    case ModeRead:
+        LoadBits(bits, 0, address);
+        bits[7] = mode == ModeRead ? 1 : 0;
+        LoadBits(bits, 9, data);
+        break;
+    case ModeIdle:
+    case ModeStart:
+        break;
+    }
+    return SequenceOf(mode, bits);
 }
 
 Bits BitsOf(const bus::Sequence& sequence) {

@@ -24,6 +24,12 @@ void LoadBits(Bits& bits, int first, const std::string& digits);
 // is the level the master puts on SDA in slot k; the R/W bit in slot 8).
 bus::Sequence SequenceOf(TMode mode, const Bits& bits);
 
+// The sequence of a command from the fields it reads, loaded as the window loads them: the
+// address (7 digits), the byte sent or the data (8 digits), and the R/W bit of an address
+// sent alone (the two-frame commands set their own).
+bus::Sequence SequenceOfFields(TMode mode, const std::string& address, const std::string& data,
+                               bool read);
+
 // The window's loading of a sequence: the level the master leaves on SDA in each whole
 // bit slot (1 where it lets go, in acknowledges and in the bits the slave sends are its
 // own value), and their number (-1 without START, 0 for a START alone).

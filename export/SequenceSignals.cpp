@@ -42,6 +42,9 @@ SequenceDescription DescribeTransaction(const bus::Sequence& transaction, bus::S
     for (const bus::Element& e : transaction.Elements) {
         if (e.Kind == bus::ElementKind::Address) {
             out.Bits.push_back({"adresse", bus::Binary(e.Value, 7), bus::Hex(e.Value)});
+        } else if (e.Kind == bus::ElementKind::TenBitAddress) {
+            // Once, with its ten bits: its second byte only carries the rest of them.
+            out.Bits.push_back({"adresse", bus::Binary(e.Value, 10), bus::Hex(e.Value, 3)});
         } else if (e.Kind == bus::ElementKind::Byte) {
             out.Bits.push_back({"octet", bus::Binary(e.Value, 8), bus::Hex(e.Value)});
         }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/Color.h"
+#include "graphxy/DrawingStyle.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -15,40 +16,6 @@
 class TFontCache;
 class TRasterSurface;
 class TSurface;
-
-// A font as the program's settings give it: a face name, a size in points at 96 pixels
-// per inch, a colour and a weight.
-struct TFont {
-    QString Name = QStringLiteral("Arial");
-    int Size = 8; // points
-    TColor Color = clWhite;
-    bool Bold = false;
-
-    // The height as the old toolkit reports it for a font given by its size: minus the
-    // character height in pixels (-11 for 8 points, -13 for 10, -16 for 12).
-    int Height() const;
-    // The pixel size used on screen (8 pt = 11 px, 10 pt = 13 px, 12 pt = 16 px).
-    int PixelSize() const;
-
-    bool operator==(const TFont& o) const {
-        return Name == o.Name && Size == o.Size && Color == o.Color && Bold == o.Bold;
-    }
-    bool operator!=(const TFont& o) const { return !(*this == o); }
-};
-
-// The Qt font that stands for a TFont: "Arial" and "MS Sans Serif" become Liberation Sans,
-// which has Arial's metrics, at the pixel size above, without hinting surprises.
-QFont ToQFont(const TFont& font);
-
-QColor ToQColor(TColor c);
-
-enum class TPenStyle { Solid, Dot };
-
-struct TPen {
-    TColor Color = clBlack;
-    int Width = 1; // 0 and 1 both draw one-pixel lines
-    TPenStyle Style = TPenStyle::Solid;
-};
 
 // A drawing canvas with the conventions the charts were designed with:
 // - Rectangle(x1, y1, x2, y2) covers x1..x2-1 and y1..y2-1: filled with the brush,

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphxy/PainterSurface.h"
 
-#include "graphxy/Canvas.h"
 #include "graphxy/ClipSegment.h"
 
 #include <QPolygonF>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "graphxy/Canvas.h"
+#include "graphxy/DrawingStyle.h"
 #include "graphxy/Surface.h"
 
 #include <vector>

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphxy/Surface.h"
 
-#include "graphxy/Canvas.h"
-
 void TSurface::Polyline(const std::vector<QPoint>& points, const TPen& pen) {
     for (std::size_t n = 1; n < points.size(); ++n) {
         Line(points[n - 1], points[n], pen);

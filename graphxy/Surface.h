@@ -2,13 +2,11 @@
 #pragma once
 
 #include "common/Color.h"
+#include "graphxy/DrawingStyle.h"
 
 #include <QPoint>
 #include <QString>
 #include <vector>
-
-struct TFont;
-struct TPen;
 
 // Where a chart's drawing goes. Every drawing operation of a chart (its paint, PlotPoint,
 // the texts callers write on it) is one of these three, in logical pixels with the canvas

@@ -9,7 +9,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(g++ make cmake pkg-config qt6-base-dev qt6-svg-dev libgtest-dev libgmock-dev
           libbenchmark-dev libzip-dev zlib1g-dev fonts-liberation xvfb xauth sigrok-cli
           poppler-utils gtkwave qt6-translations-l10n desktop-file-utils appstream librsvg2-bin
-          man-db dpkg-dev file lintian hyperfine xdotool)
+          man-db dpkg-dev file lintian hyperfine xdotool python3)
 # Continuous integration also checks the code's format.
 if [ "${CI:-}" = true ]; then
     packages+=(clang-format-14)

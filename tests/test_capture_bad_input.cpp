@@ -49,6 +49,8 @@ TEST(CaptureBadInput, EachIsRefusedWithItsFileAndItsReason) {
     const std::uint32_t chunk2 = 16; // bytes in logic-1-2
     ReadOptions oneHertz;
     oneHertz.Rate = 1;
+    ReadOptions fastest;
+    fastest.Rate = 5e12;
     const struct {
         const char* Name;
         std::string Bytes;
@@ -120,6 +122,11 @@ TEST(CaptureBadInput, EachIsRefusedWithItsFileAndItsReason) {
         {"given-one-hertz.sr", chunked, oneHertz,
          "la fréquence d'échantillonnage donnée, 1 Hz, ne peut pas être juste : un bus I2C ne "
          "s'enregistre pas à moins de 1 kHz ; donnez la fréquence réelle de l'enregistrement.",
+         Remedy::GiveRate},
+        {"terahertz.sr", Session("samplerate=50 GHz\nprobe1=SCL\nprobe2=SDA\n"), fastest,
+         "la fréquence d'échantillonnage donnée, 5000 GHz, ne peut pas être juste : aucun "
+         "analyseur logique n'échantillonne au-delà de 1000 GHz ; donnez la fréquence réelle de "
+         "l'enregistrement.",
          Remedy::GiveRate},
         {"nine-bytes.sr",
          Session("samplerate=1 MHz\nprobe1=SCL\nunitsize=9\n"),

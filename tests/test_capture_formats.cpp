@@ -5,6 +5,7 @@
 // identifiers and values; Saleae's CSV as its versions write it.
 #include "capture/ChannelChoice.h"
 #include "capture/Recording.h"
+#include "capture/SampleScanner.h"
 #include "test_capture_fixtures.h"
 
 #include <algorithm>
@@ -65,6 +66,23 @@ TEST(CaptureFormats, SamplesOfAnyWidthAreScannedAsAWalkOverEverySampleFindsThem)
             EXPECT_EQ(recording.Sources[static_cast<std::size_t>(bit / 2)].Number, bit);
             fixtures::ExpectSameLine(line, fixtures::LineOfBit(samples, unit, bit, 250));
         }
+    }
+}
+
+TEST(CaptureFormats, SampleTimesAreRoundedToTheNanosecondAndStopBeforeTheyOverflow) {
+    EXPECT_EQ(SampleClock(12e6).At(3), 250);
+    EXPECT_EQ(SampleClock(12e6).At(1), 83);
+    EXPECT_EQ(SampleClock(4e6).At(724000767), 181000191750);
+    const long double greatest = std::numeric_limits<bus::Time>::max();
+    // At 1 THz, the count of samples runs out first.
+    EXPECT_EQ(SampleClock(1e12).LastSample(), std::numeric_limits<std::uint64_t>::max());
+    EXPECT_GT(SampleClock(1e12).At(std::numeric_limits<std::uint64_t>::max()), 0);
+    for (double rate : {1e3, 3e6, 12e6, 16e6, 1e9}) {
+        SCOPED_TRACE(rate);
+        const SampleClock clock(rate);
+        const bus::Time last = clock.At(clock.LastSample());
+        EXPECT_GT(last, 0);
+        EXPECT_GT(last + 1e9L / rate + 4096 + 1, greatest);
     }
 }
 

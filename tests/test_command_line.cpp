@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line, as a teacher runs it: the program started as a process without any
 // display, its exit status, what it writes on its two streams and the file it leaves.
+#include "app/CommandLineParser.h"
 #include "bus/Notation.h"
 #include "bus/Timeline.h"
 #include "export/SequenceDescription.h"
@@ -29,6 +30,9 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,6 +100,120 @@ TEST_F(CommandLine, HelpAndVersionNeedNoDisplay) {
     }
 }
 
+// Arguments that cannot be read, each refused by the parser with what was expected, in
+// order, before anything is written.
+TEST(CommandLineParser, EachRefusalSaysWhatWasExpected) {
+    struct Case {
+        QStringList arguments;
+        QStringList messages;
+    };
+    const QString png = QStringLiteral("diagramme.png");
+    const Case cases[] = {
+        // Arguments that cannot be read, each saying what was expected.
+        {{"--frobnicate"}, {"option inconnue « --frobnicate »"}},
+        {{"--export", png, "--command"}, {"il manque la valeur de --command (idle, start"}},
+        {{"--export", png}, {"il manque --command (idle, start"}},
+        {{"--command", "idle"}, {"il manque --export (un nom de fichier, ou - pour"}},
+        {{"--export", png, "--command", "idle", "en-trop"}, {"argument inattendu « en-trop »"}},
+        {{"--export", png, "--command", "jump"},
+         {"--command attend idle, start, byte, address-write, address-read, write ou read, pas "
+          "« jump »"}},
+        {{"--export", png, "--command", "idle", "--data", "10101010"},
+         {"la commande idle ne prend pas --data"}},
+        {{"--export", png, "--command", "byte", "--address", "1010101", "--data", "10101010"},
+         {"la commande byte ne prend pas --address"}},
+        {{"--export", "diagramme.bmp", "--command", "idle"}, {"ne finit pas par .png"}},
+        {{"--export", png, "--command", "idle", "--scale", "4"},
+         {"--scale attend 1, 2 ou 3, pas « 4 »"}},
+        {{"--export", png, "--command", "idle", "--scale", "deux"},
+         {"--scale attend 1, 2 ou 3, pas « deux »"}},
+        {{"--export", "signaux.vcd", "--command", "idle", "--scale", "2"},
+         {"--scale ne s'applique qu'aux images"}},
+        // Given twice, or beside --help and --version: refused rather than silently taken.
+        {{"--export", png, "--command", "byte", "--data", "10101010", "--data", "11110000"},
+         {"--data est donnée 2 fois"}},
+        {{"--export", png, "--export", png, "--command", "idle"}, {"--export est donnée 2 fois"}},
+        {{"--version", "en-trop"}, {"--version s'emploie seule"}},
+        {{"--help", "--export", png}, {"--help s'emploie seule"}},
+        {{"-v", "-v"}, {"--version est donnée 2 fois"}},
+        // Formats and pages.
+        {{"--export", "-", "--command", "idle"},
+         {"--export - (la sortie standard) attend --format"}},
+        {{"--export", "-", "--format", "png", "--command", "idle"},
+         {"la sortie standard ne reçoit que du texte"}},
+        {{"--export", png, "--format", "bmp", "--command", "idle"},
+         {"--format attend png, svg, pdf, vcd ou json, pas « bmp »"}},
+        {{"--export", png, "--format", "vcd", "--command", "idle"},
+         {"ne convient pas à --format vcd"}},
+        {{"--export", "x.pdf", "--page", "a5", "--command", "idle"},
+         {"--page attend a4, a3 ou letter, pas « a5 »"}},
+        {{"--export", png, "--page", "a4", "--command", "idle"},
+         {"--page ne s'applique qu'aux documents PDF"}},
+        {{"--export", "x.pdf", "--page", "a4", "--scale", "2", "--command", "idle"},
+         {"--page et --scale ne vont pas ensemble"}},
+        // Bits, checked before the window sees them: what is expected, and the option's name.
+        {{"--export", png, "--command", "byte", "--data", "1010"},
+         {"--data attend 8 chiffres binaires (0 ou 1), pas « 1010 »"}},
+        {{"--export", png, "--command", "byte", "--data", "10102010"},
+         {"--data attend 8 chiffres binaires (0 ou 1), pas « 10102010 »"}},
+        {{"--export", png, "--command", "byte"},
+         {"la commande byte attend --data, 8 chiffres binaires (0 ou 1)"}},
+        {{"--export", png, "--command", "address-read", "--address", "10101010"},
+         {"--address attend 7 chiffres binaires (0 ou 1), pas « 10101010 »"}},
+        {{"--export", png, "--command", "write", "--address", "101", "--data", "1"},
+         {"--address attend 7 chiffres binaires (0 ou 1), pas « 101 »"}},
+        {{"--export", png, "--command", "read", "--data", "11110000"},
+         {"la commande read attend --address, 7 chiffres binaires (0 ou 1)"}},
+        // Transactions: the notation's own message, which names the token, its place and
+        // what was expected; --transaction instead of --command; --speed for it alone.
+        {{"--export", png, "--transaction", "S 0x80 W P"},
+         {"jeton 2 (colonne 3) « 0x80 » : une adresse va de 0x00 à 0x7F"}},
+        {{"--export", png, "--transaction", ""}, {"fin du texte : "}},
+        {{"--export", png, "--transaction", "S 0x50 R A 0x12 A P"},
+         {"jeton 7 (colonne 19) « P » : le maître a acquitté (A) l'octet lu"}},
+        {{"--export", png, "--transaction", "S 0x50 W A ~17 0x01 P"},
+         {"« ~17 » : l'étirement d'horloge va de ~1 à ~16"}},
+        {{"--export", png, "--transaction", "S 0x50 W A 0x01"},
+         {"fin du texte : la transaction doit finir par P"}},
+        {{"--export", png}, {"ou --transaction (une transaction, de S à P)"}},
+        {{"--export", png, "--transaction", "S 0x50 W P", "--command", "idle"},
+         {"--transaction et --command ne vont pas ensemble"}},
+        {{"--export", png, "--transaction", "S 0x50 W P", "--data", "10101010"},
+         {"--data va avec --command"}},
+        {{"--export", png, "--command", "idle", "--speed", "fast"},
+         {"--speed ne s'applique qu'à --transaction"}},
+        {{"--export", png, "--transaction", "S 0x50 W P", "--speed", "turbo"},
+         {"--speed attend standard, fast ou fast-plus, pas « turbo »"}},
+        {{"--export", "t.vcd", "--transaction", "S 0x50 W P", "--scale", "2"},
+         {"--scale ne s'applique qu'aux images"}},
+        {{"--atelier", "--export", png}, {"--atelier ne va qu'avec --transaction et --speed"}},
+        {{"--atelier", "--transaction", "S 0x50 W"}, {"fin du texte : "}},
+        {{"--atelier", "--speed", "lent"}, {"--speed attend standard, fast ou fast-plus"}},
+        {{"--atelier", "--atelier"}, {"--atelier est donnée 2 fois"}},
+        // A transaction read from a file that cannot be read.
+        {{"--export", png, "--transaction", "@absent.txt"},
+         {"--transaction @absent.txt : le fichier « absent.txt » n'a pas pu être lu : il n'existe "
+          "pas"}},
+        {{"--export", png, "--transaction", "@/"},
+         {"le fichier « / » n'a pas pu être lu : c'est le nom d'un dossier"}},
+        {{"--export", png, "--transaction", "@/dev/zero"},
+         {"le fichier « /dev/zero » dépasse 16 Mio"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ParsedCommandLine parsed = ParseCommandLine(QStringList{"trameline"} + c.arguments);
+        EXPECT_EQ(parsed.What, ParsedCommandLine::Refuse);
+        int at = 0;
+        for (const QString& message : c.messages) {
+            const int found = parsed.Text.indexOf(message, at);
+            EXPECT_GE(found, 0) << message.toStdString() << " in " << parsed.Text.toStdString();
+            at = std::max(at, found);
+        }
+    }
+}
+
+// The whole program refuses as its parser does: status 2, one line that names the program;
+// a file that cannot be written gives status 1. No file is left behind.
 TEST_F(CommandLine, EachRefusalHasItsStatusItsMessageAndLeavesNoFile) {
     struct Case {
         QStringList arguments; // "@" stands for a file in the test's folder
@@ -104,114 +222,14 @@ TEST_F(CommandLine, EachRefusalHasItsStatusItsMessageAndLeavesNoFile) {
     };
     const QString png = QStringLiteral("@diagramme.png");
     const Case cases[] = {
-        // Arguments that cannot be read, each saying what was expected.
         {{"--frobnicate"}, 2, {"option inconnue « --frobnicate »"}},
-        {{"--export", png, "--command"}, 2, {"il manque la valeur de --command (idle, start"}},
-        {{"--export", png}, 2, {"il manque --command (idle, start"}},
-        {{"--command", "idle"}, 2, {"il manque --export (un nom de fichier, ou - pour"}},
-        {{"--export", png, "--command", "idle", "en-trop"}, 2, {"argument inattendu « en-trop »"}},
-        {{"--export", png, "--command", "jump"},
-         2,
-         {"--command attend idle, start, byte, address-write, address-read, write ou read, pas "
-          "« jump »"}},
-        {{"--export", png, "--command", "idle", "--data", "10101010"},
-         2,
-         {"la commande idle ne prend pas --data"}},
-        {{"--export", png, "--command", "byte", "--address", "1010101", "--data", "10101010"},
-         2,
-         {"la commande byte ne prend pas --address"}},
-        {{"--export", "@diagramme.bmp", "--command", "idle"}, 2, {"ne finit pas par .png"}},
-        {{"--export", png, "--command", "idle", "--scale", "4"},
-         2,
-         {"--scale attend 1, 2 ou 3, pas « 4 »"}},
-        {{"--export", png, "--command", "idle", "--scale", "deux"},
-         2,
-         {"--scale attend 1, 2 ou 3, pas « deux »"}},
-        {{"--export", "@signaux.vcd", "--command", "idle", "--scale", "2"},
-         2,
-         {"--scale ne s'applique qu'aux images"}},
-        // Given twice, or beside --help and --version: refused rather than silently taken.
-        {{"--export", png, "--command", "byte", "--data", "10101010", "--data", "11110000"},
-         2,
-         {"--data est donnée 2 fois"}},
-        {{"--export", png, "--export", png, "--command", "idle"},
-         2,
-         {"--export est donnée 2 fois"}},
-        {{"--version", "en-trop"}, 2, {"--version s'emploie seule"}},
-        {{"--help", "--export", png}, 2, {"--help s'emploie seule"}},
-        {{"-v", "-v"}, 2, {"--version est donnée 2 fois"}},
-        // Formats and pages.
-        {{"--export", "-", "--command", "idle"},
-         2,
-         {"--export - (la sortie standard) attend --format"}},
-        {{"--export", "-", "--format", "png", "--command", "idle"},
-         2,
-         {"la sortie standard ne reçoit que du texte"}},
-        {{"--export", png, "--format", "bmp", "--command", "idle"},
-         2,
-         {"--format attend png, svg, pdf, vcd ou json, pas « bmp »"}},
-        {{"--export", png, "--format", "vcd", "--command", "idle"},
-         2,
-         {"ne convient pas à --format vcd"}},
-        {{"--export", "@x.pdf", "--page", "a5", "--command", "idle"},
-         2,
-         {"--page attend a4, a3 ou letter, pas « a5 »"}},
-        {{"--export", png, "--page", "a4", "--command", "idle"},
-         2,
-         {"--page ne s'applique qu'aux documents PDF"}},
-        {{"--export", "@x.pdf", "--page", "a4", "--scale", "2", "--command", "idle"},
-         2,
-         {"--page et --scale ne vont pas ensemble"}},
-        // Bits, checked before the window sees them: what is expected, and the option's name.
         {{"--export", png, "--command", "byte", "--data", "1010"},
          2,
          {"--data attend 8 chiffres binaires (0 ou 1), pas « 1010 »"}},
-        {{"--export", png, "--command", "byte", "--data", "10102010"},
-         2,
-         {"--data attend 8 chiffres binaires (0 ou 1), pas « 10102010 »"}},
-        {{"--export", png, "--command", "byte"},
-         2,
-         {"la commande byte attend --data, 8 chiffres binaires (0 ou 1)"}},
-        {{"--export", png, "--command", "address-read", "--address", "10101010"},
-         2,
-         {"--address attend 7 chiffres binaires (0 ou 1), pas « 10101010 »"}},
-        {{"--export", png, "--command", "write", "--address", "101", "--data", "1"},
-         2,
-         {"--address attend 7 chiffres binaires (0 ou 1), pas « 101 »"}},
-        {{"--export", png, "--command", "read", "--data", "11110000"},
-         2,
-         {"la commande read attend --address, 7 chiffres binaires (0 ou 1)"}},
-        // Transactions: the notation's own message, which names the token, its place and
-        // what was expected; --transaction instead of --command; --speed for it alone.
         {{"--export", png, "--transaction", "S 0x80 W P"},
          2,
          {"trameline : jeton 2 (colonne 3) « 0x80 » : une adresse va de 0x00 à 0x7F"}},
-        {{"--export", png, "--transaction", ""}, 2, {"trameline : fin du texte : "}},
-        {{"--export", png, "--transaction", "S 0x50 R A 0x12 A P"},
-         2,
-         {"jeton 7 (colonne 19) « P » : le maître a acquitté (A) l'octet lu"}},
-        {{"--export", png, "--transaction", "S 0x50 W A ~17 0x01 P"},
-         2,
-         {"« ~17 » : l'étirement d'horloge va de ~1 à ~16"}},
-        {{"--export", png, "--transaction", "S 0x50 W A 0x01"},
-         2,
-         {"fin du texte : la transaction doit finir par P"}},
-        {{"--export", png}, 2, {"ou --transaction (une transaction, de S à P)"}},
-        {{"--export", png, "--transaction", "S 0x50 W P", "--command", "idle"},
-         2,
-         {"--transaction et --command ne vont pas ensemble"}},
-        {{"--export", png, "--transaction", "S 0x50 W P", "--data", "10101010"},
-         2,
-         {"--data va avec --command"}},
-        {{"--export", png, "--command", "idle", "--speed", "fast"},
-         2,
-         {"--speed ne s'applique qu'à --transaction"}},
-        {{"--export", png, "--transaction", "S 0x50 W P", "--speed", "turbo"},
-         2,
-         {"--speed attend standard, fast ou fast-plus, pas « turbo »"}},
-        {{"--export", "@t.vcd", "--transaction", "S 0x50 W P", "--scale", "2"},
-         2,
-         {"--scale ne s'applique qu'aux images"}},
+        {{"--atelier", "--transaction", "S 0x50 W"}, 2, {"fin du texte : "}},
         // A picture of a long transaction is cut into rows; a bitmap still too large for
         // any program to open is refused with its size, not its signals nor a vector file.
         {{"--export", png, "--scale", "3", "--transaction",
@@ -220,10 +238,6 @@ TEST_F(CommandLine, EachRefusalHasItsStatusItsMessageAndLeavesNoFile) {
          {"n'a pas pu être enregistré : l'image ferait 32\u202F622 × ",
           "pixels, et les programmes d'images n'en ouvrent pas de plus de 32\u202F767 pixels de "
           "côté"}},
-        {{"--atelier", "--export", png}, 2, {"--atelier ne va qu'avec --transaction et --speed"}},
-        {{"--atelier", "--transaction", "S 0x50 W"}, 2, {"fin du texte : "}},
-        {{"--atelier", "--speed", "lent"}, 2, {"--speed attend standard, fast ou fast-plus"}},
-        {{"--atelier", "--atelier"}, 2, {"--atelier est donnée 2 fois"}},
         // Files that cannot be written.
         {{"--export", "@absent/diagramme.png", "--command", "idle"},
          1,
@@ -346,6 +360,32 @@ TEST_F(CommandLine, ExportsEachFormatOfATransaction) {
     }
 }
 
+// Beyond the argument's own length limit: "-" reads the transaction from standard input,
+// "@FILE" from a file, whose lines and tabs separate tokens as spaces do.
+TEST_F(CommandLine, ATransactionIsReadFromStandardInputOrAFile) {
+    const QString text = QStringLiteral("S 0x50 W A 0x12 A Sr 0x50 R A 0xCA N P");
+    const QStringList vcd = {"--export", "-", "--format", "vcd", "--transaction"};
+    const Outcome given = Trameline(vcd + QStringList{text});
+    ASSERT_EQ(given.Status, 0);
+
+    QFile file(File("lecture.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("S 0x50 W A 0x12 A\r\n\tSr 0x50 R A 0xCA N P\n");
+    file.close();
+    const Outcome fromFile = Trameline(vcd + QStringList{"@" + File("lecture.txt")});
+    EXPECT_EQ(fromFile.Status, 0) << fromFile.Err.toStdString();
+    EXPECT_EQ(fromFile.Out, given.Out);
+
+    QProcess process;
+    process.setProcessEnvironment(Headless());
+    process.start(QStringLiteral(TRAMELINE_BINARY), vcd + QStringList{"-"});
+    process.write(text.toUtf8());
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()), given.Out);
+}
+
 const QStringList Read = {"--command", "read", "--address", "1101001", "--data", "00111100"};
 const QString ReadHeadline =
     QStringLiteral("Lire donnée : adresse 1101001 (0x69), donnée 00111100 (0x3C)");
@@ -390,7 +430,7 @@ TEST_F(CommandLine, SigrokDecodesTheStandardOutputThroughAPipe) {
     EXPECT_EQ(QString::fromUtf8(shell.readAllStandardError()), "");
     EXPECT_EQ(frames.join(" | ").toStdString(),
               "i2c-1: Start | i2c-1: Read | i2c-1: Address read: 69 | i2c-1: ACK | i2c-1: Data "
-              "read: 3C | i2c-1: ACK | i2c-1: Stop");
+              "read: 3C | i2c-1: NACK | i2c-1: Stop");
 }
 
 // The text chunks and the resolution of a PNG, read from its bytes.
@@ -535,6 +575,30 @@ TEST_F(CommandLine, APageCentresTheDiagramUnderItsTitle) {
     }
 }
 
+// A title longer than the sheet is wide wraps, whole, above the diagram; a very long one in
+// smaller type.
+TEST_F(CommandLine, APagesTitleIsWhole) {
+    if (!HaveTool("pdftotext")) {
+        GTEST_SKIP() << "poppler-utils is not installed (scripts/setup.sh installs it)";
+    }
+    QString longest = QStringLiteral("S 0x50 W A");
+    for (int n = 1; n <= 31; ++n) {
+        longest += QStringLiteral(" 0x%1 A").arg(n, 2, 16, QLatin1Char('0'));
+    }
+    for (const QString& text : {QStringLiteral("S 0x50 W A 0x10 A Sr 0x50 R A 0xCA N P"),
+                                longest + QStringLiteral(" P")}) {
+        SCOPED_TRACE(text.toStdString());
+        const QString pdf = File("registre.pdf");
+        const Outcome outcome = Trameline({"--export", pdf, "--page", "a4", "--transaction", text});
+        ASSERT_EQ(outcome.Status, 0) << outcome.Err.toStdString();
+        const std::string headline = Headline(DescribeTransaction(
+            bus::ParseTransaction(text.toStdString()).Transaction, bus::Speed::Standard));
+        const QString words = ToolOutput("pdftotext", {pdf, "-"}).replace('\n', ' ');
+        EXPECT_TRUE(words.startsWith(QString::fromStdString(headline) + ' '))
+            << words.toStdString();
+    }
+}
+
 // Writes that fail past a size, as on a full disk: the file that was there stays byte for
 // byte, no other file is left, and the reason is said in French.
 TEST_F(CommandLine, AFailedWriteLeavesTheFileThatWasThere) {
@@ -568,6 +632,80 @@ TEST_F(CommandLine, AFailedWriteLeavesTheFileThatWasThere) {
                 QFile::remove(File(name));
             }
         }
+    }
+}
+
+// A named pipe or a device that is there is written into, never replaced by a file, links
+// to them too: a pipe that nobody reads is refused at once rather than waited on, and a
+// device's refusal is said as for a disk. The devices are nodes of the test's own, made
+// where the system lets the test make them.
+TEST_F(CommandLine, APipeOrADeviceIsWrittenIntoAndNeverReplaced) {
+    const QStringList transaction = {"--format", "vcd", "--transaction", "S 0x50 W A 0x12 A P"};
+    ASSERT_EQ(Trameline(QStringList{"--export", File("signaux.vcd")} + transaction).Status, 0);
+    const QByteArray vcd = Contents(File("signaux.vcd"));
+    const auto kind = [&](const char* name) {
+        struct stat node {};
+        EXPECT_EQ(lstat(QFile::encodeName(File(name)).constData(), &node), 0) << name;
+        return node.st_mode & S_IFMT;
+    };
+
+    ASSERT_EQ(mkfifo(QFile::encodeName(File("tube")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(File("tube"), File("tube.vcd")));
+    Outcome outcome = Trameline(QStringList{"--export", File("tube.vcd")} + transaction);
+    EXPECT_EQ(outcome.Status, 1);
+    EXPECT_EQ(outcome.Err, "trameline : Le fichier « " + File("tube.vcd") +
+                               " » n'a pas pu être enregistré : c'est un tube nommé qu'aucun "
+                               "programme ne lit.\n");
+    QProcess reader;
+    reader.start("cat", {File("tube")});
+    ASSERT_TRUE(reader.waitForStarted());
+    outcome = Trameline(QStringList{"--export", File("tube.vcd")} + transaction);
+    EXPECT_EQ(outcome.Status, 0) << outcome.Err.toStdString();
+    ASSERT_TRUE(reader.waitForFinished());
+    EXPECT_EQ(reader.readAllStandardOutput(), vcd);
+    EXPECT_EQ(kind("tube"), S_IFIFO);
+    EXPECT_EQ(kind("tube.vcd"), S_IFLNK);
+
+    // /dev/full and /dev/null by their numbers.
+    if (mknod(QFile::encodeName(File("plein")).constData(), S_IFCHR | 0600, makedev(1, 7)) != 0 ||
+        mknod(QFile::encodeName(File("vide")).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "the system does not let the test make device nodes";
+    }
+    ASSERT_TRUE(QFile::link(File("plein"), File("plein.vcd")));
+    outcome = Trameline(QStringList{"--export", File("plein.vcd")} + transaction);
+    EXPECT_EQ(outcome.Status, 1);
+    EXPECT_TRUE(outcome.Err.endsWith(": plus d'espace disponible sur le disque.\n"))
+        << outcome.Err.toStdString();
+    EXPECT_EQ(Trameline(QStringList{"--export", File("vide")} + transaction).Status, 0);
+    for (const char* device : {"plein", "vide"}) {
+        EXPECT_EQ(kind(device), S_IFCHR) << device;
+    }
+}
+
+// The system's refusals are said in French words, never by a number.
+TEST_F(CommandLine, SystemErrorsAreSaidInWords) {
+    const QStringList transaction = {"--format", "vcd", "--transaction", "S 0x50 W A 0x12 A P"};
+    ASSERT_TRUE(QFile::link(File("absent/signaux.vcd"), File("lien.vcd")));
+    struct Case {
+        QStringList arguments;
+        std::function<void()> inChild;
+        QString reason;
+    };
+    const Case cases[] = {
+        {{"--export", File("lien.vcd")},
+         {},
+         "le dossier « " + File("absent") + " » n'existe pas (le lien mène à « " +
+             File("absent/signaux.vcd") + " »)"},
+        // /proc takes no new file, whoever asks (root gets past its permissions).
+        {{"--export", "/proc/signaux.vcd"}, {}, ""},
+        {{"--export", "-"}, [] { close(STDOUT_FILENO); }, "la sortie standard est fermée."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Outcome outcome = Trameline(c.arguments + transaction, c.inChild);
+        EXPECT_EQ(outcome.Status, 1);
+        EXPECT_TRUE(outcome.Err.contains(c.reason)) << outcome.Err.toStdString();
+        EXPECT_FALSE(outcome.Err.contains(QStringLiteral("n°"))) << outcome.Err.toStdString();
     }
 }
 

@@ -59,6 +59,15 @@ TEST(Annotations, TheTickWritesEachLabelAtTheEndOfItsSlot) {
           {749, {M, 538, "ACK"}},
           {749, {E, 268, "ACK"}},
           {749, {E, 538, "ACK"}}}},
+        {ModeRead,
+         10,
+         {{349, {M, 240, "RW"}},
+          {349, {E, 240, "RW"}},
+          {389, {M, 268, "ACK"}},
+          {389, {E, 268, "ACK"}},
+          {749, {M, 268, "ACK"}},
+          {749, {M, 526, "NACK"}},
+          {749, {E, 268, "ACK"}}}},
     };
     for (const TickLabelsCase& c : cases) {
         SCOPED_TRACE(int(c.mode));
@@ -94,13 +103,16 @@ TEST(AnnotationRedraw, AfterARunWritesAllItsLabelsThenStops) {
     const RedrawCase cases[] = {
         {ModeByte, {{E, 490, "ACK"}, {M, 490, "ACK"}}},
         {ModeAddress, {{E, 490, "ACK"}, {M, 490, "ACK"}, {M, 436, "RW"}, {E, 436, "RW"}}},
-        {ModeRead,
+        {ModeWrite,
          {{E, 268, "ACK"},
           {E, 538, "ACK"},
           {M, 268, "ACK"},
           {M, 538, "ACK"},
           {M, 240, "RW"},
           {E, 240, "RW"}}},
+        // The master's NACK: nobody acknowledges, the slave's chart has no second label.
+        {ModeRead,
+         {{E, 268, "ACK"}, {M, 268, "ACK"}, {M, 526, "NACK"}, {M, 240, "RW"}, {E, 240, "RW"}}},
     };
     for (const RedrawCase& c : cases) {
         SCOPED_TRACE(int(c.mode));

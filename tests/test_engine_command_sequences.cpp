@@ -20,8 +20,8 @@ TEST(CommandSequences, DescribeWhatEachCommandPutsOnTheBus) {
         {ModeByte, "S 0xA1 A P"},
         {ModeAddress, "S 0x50 R A P"}, // bit 8 of the field is the R/W bit
         {ModeWrite, "S 0x50 W A 0xCA A P"},
-        // The window's read: the slave acknowledges the byte it sent itself.
-        {ModeRead, "S 0x50 R A 0xCA A P"},
+        // The read ends with the master's NACK: it does not acknowledge the last byte.
+        {ModeRead, "S 0x50 R A 0xCA N P"},
     };
     for (const Case& c : cases) {
         BusState state;
@@ -38,7 +38,29 @@ TEST(CommandSequences, DescribeWhatEachCommandPutsOnTheBus) {
     }
     const bus::Sequence read = commands::SequenceOf(ModeRead, commands::Bits{});
     EXPECT_EQ(read.Elements[3].Sender, bus::SlaveDriver);
-    EXPECT_EQ(read.Elements[4].Sender, bus::SlaveDriver);
+    EXPECT_EQ(read.Elements[4].Sender, bus::MasterDriver);
+    EXPECT_FALSE(read.Elements[4].Acknowledged);
+}
+
+// The fields as the window and the command line give them: the address, the byte or the
+// data, and the R/W bit of an address sent alone.
+TEST(CommandSequences, ReadTheFieldsAsTheWindowLoadsThem) {
+    const struct {
+        TMode Mode;
+        bool Read;
+        const char* Transaction;
+    } cases[] = {
+        {ModeByte, false, "S 0x65 A P"},          {ModeAddress, false, "S 0x50 W A P"},
+        {ModeAddress, true, "S 0x50 R A P"},      {ModeWrite, true, "S 0x50 W A 0xCA A P"},
+        {ModeRead, false, "S 0x50 R A 0xCA N P"},
+    };
+    for (const auto& c : cases) {
+        // The byte command reads its byte from the data field only.
+        const std::string data = c.Mode == ModeByte ? "01100101" : "11001010";
+        EXPECT_EQ(bus::TransactionText(commands::SequenceOfFields(c.Mode, "1010000", data, c.Read)),
+                  c.Transaction)
+            << c.Mode;
+    }
 }
 
 } // namespace

@@ -91,13 +91,16 @@ struct Sequence {
     std::vector<int> bits;
 };
 
-// What the resulting line and the master's own line say for a sequence.
+// What the resulting line and the master's own line say for a sequence: the slave
+// acknowledges the address and a written byte; the master leaves the byte it reads
+// unacknowledged.
 std::string ExpectedOnResult(const Sequence& s) {
     const std::string first = Text({s.bits.begin(), s.bits.begin() + 8});
     if (s.mode == ModeByte || s.mode == ModeAddress) {
         return "S" + first + "0P";
     }
-    return "S" + first + "0" + Text({s.bits.begin() + 8, s.bits.end()}) + "0P";
+    return "S" + first + "0" + Text({s.bits.begin() + 8, s.bits.end()}) +
+           (s.mode == ModeRead ? "1P" : "0P");
 }
 
 std::string ExpectedOnMaster(const Sequence& s) {

@@ -10,6 +10,7 @@ namespace {
 using Timed = std::vector<std::pair<int, std::string>>;
 
 const char* const Ack = "Ecriture du bit ACK par le maitre, mise à zéro du bit ACK par l'esclave";
+const char* const Nack = "Ecriture du bit NACK par le maitre, SDA laissée à 1 : fin de la lecture";
 const char* const Rw = "Ecriture du bit RW par le maitre";
 const char* const Stop = "Fin de transmission - BUS au repos";
 
@@ -91,7 +92,7 @@ TEST(Narration, EveryTextAtTheLastSampleOfItsSlotAndStopAtStopTick) {
           {629, "Ecriture de D2 par l'esclave"},
           {669, "Ecriture de D1 par l'esclave"},
           {709, "Ecriture de D0 par l'esclave"},
-          {749, Ack},
+          {749, Nack},
           {770, Stop}}},
     };
     for (const NarrationCase& c : cases) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Waveforms of the two-frame sequences: an address frame, then a data byte written by the
-// master or sent back by the slave, each acknowledged by the slave.
+// Waveforms of the two-frame sequences: an address frame acknowledged by the slave, then a
+// data byte written by the master and acknowledged by the slave, or sent back by the slave
+// and not acknowledged by the master.
 #include "support/FakeEngineHost.h"
 
 #include <gtest/gtest.h>
@@ -80,16 +81,17 @@ TEST(TwoFrames, MasterWritesTheDataAndTheSlaveOnlyAcknowledges) {
                                                                            {769, 90}}));
 }
 
-TEST(TwoFrames, ReadOfAllZerosHoldsSdaLowFromTheAcknowledgeToStop) {
+TEST(TwoFrames, ReadOfAllZerosHoldsSdaLowFromTheAcknowledgeToTheMastersNack) {
     EngineRig rig;
     rig.Run(ModeRead, Frames(Address0110010, 1, std::vector<int>(8, 0)));
 
-    EXPECT_EQ(Edges(rig.host.Points(Chart::SdaSlave)), (std::vector<Edge>{{349, 0}, {749, 90}}));
+    // The slave acknowledges the address, sends D7 … D0 and lets SDA go for the NACK.
+    EXPECT_EQ(Edges(rig.host.Points(Chart::SdaSlave)), (std::vector<Edge>{{349, 0}, {709, 90}}));
     const std::vector<XY>& result = rig.host.Points(Chart::SdaResult);
     EXPECT_EQ(LevelAfter(result, 349), 0);
     const std::vector<Edge> resultEdges = Edges(result);
-    EXPECT_EQ(resultEdges[resultEdges.size() - 2], (Edge{349, 0}));
-    EXPECT_EQ(resultEdges.back(), (Edge{769, 90}));
+    const std::vector<Edge> tail(resultEdges.end() - 4, resultEdges.end());
+    EXPECT_EQ(tail, (std::vector<Edge>{{349, 0}, {709, 90}, {749, 0}, {769, 90}}));
     // The master releases SDA from its read bit (slot 8) to the half slot before STOP.
     const std::vector<Edge> masterEdges = Edges(rig.host.Points(Chart::SdaMaster));
     ASSERT_GE(masterEdges.size(), 3u);
@@ -98,15 +100,14 @@ TEST(TwoFrames, ReadOfAllZerosHoldsSdaLowFromTheAcknowledgeToStop) {
     EXPECT_EQ(masterEdges.back(), (Edge{769, 90}));
 }
 
-TEST(TwoFrames, ReadOfAllOnesLeavesSdaHighUntilTheSecondAcknowledge) {
+TEST(TwoFrames, ReadOfAllOnesLeavesSdaHighThroughTheMastersNack) {
     EngineRig rig;
     rig.Run(ModeRead, Frames(Address0110010, 1, std::vector<int>(8, 1)));
 
-    EXPECT_EQ(Edges(rig.host.Points(Chart::SdaSlave)),
-              (std::vector<Edge>{{349, 0}, {389, 90}, {709, 0}, {749, 90}}));
+    EXPECT_EQ(Edges(rig.host.Points(Chart::SdaSlave)), (std::vector<Edge>{{349, 0}, {389, 90}}));
     const std::vector<Edge> resultEdges = Edges(rig.host.Points(Chart::SdaResult));
     const std::vector<Edge> tail(resultEdges.end() - 4, resultEdges.end());
-    EXPECT_EQ(tail, (std::vector<Edge>{{349, 0}, {389, 90}, {709, 0}, {769, 90}}));
+    EXPECT_EQ(tail, (std::vector<Edge>{{349, 0}, {389, 90}, {749, 0}, {769, 90}}));
 }
 
 TEST(TwoFrames, ReadDataReachesTheResultingLineWhateverTheSlaveChartShows) {

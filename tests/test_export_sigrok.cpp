@@ -98,7 +98,8 @@ std::string Hex(const std::string& bits) {
 }
 
 // What the decoder reads on the resulting line: the first byte after START is an address
-// to it, seven bits and R/W; the data byte of a two-frame run follows.
+// to it, seven bits and R/W; the data byte of a two-frame run follows, acknowledged by the
+// slave when written, not by the master when read.
 std::vector<std::string> ExpectedFrames(TMode mode, const std::string& first,
                                         const std::string& data) {
     const bool read = first[7] == '1';
@@ -108,7 +109,7 @@ std::vector<std::string> ExpectedFrames(TMode mode, const std::string& first,
         std::string(read ? "Address read: " : "Address write: ") + address, "ACK"};
     if (mode == ModeWrite || mode == ModeRead) {
         out.push_back(std::string(read ? "Data read: " : "Data write: ") + Hex(data));
-        out.push_back("ACK");
+        out.push_back(read ? "NACK" : "ACK");
     }
     out.push_back("Stop");
     return out;

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QHelpEvent>
+#include <QToolTip>
 
 namespace {
 
@@ -94,7 +96,7 @@ TEST_F(Keyboard, TheFocusComesBackToTheButtonThatStartedTheRun) {
 }
 
 // Ctrl+T and the context menu's item open the workshop once there is one; before, neither
-// is there.
+// is there. The diagram's tooltip names the menu and its keys.
 TEST_F(Keyboard, CtrlTAndTheMenuItemOpenTheWorkshop) {
     auto item = [&]() -> QAction* {
         for (QAction* action : main->GroupBox1->actions()) {
@@ -106,12 +108,22 @@ TEST_F(Keyboard, CtrlTAndTheMenuItemOpenTheWorkshop) {
     };
     ASSERT_NE(item(), nullptr);
     EXPECT_FALSE(item()->isVisible());
+    EXPECT_FALSE(main->GroupBox1->toolTip().contains("Ctrl+T"));
     Press(Qt::Key_T, Qt::ControlModifier); // nothing to open: nothing happens
 
     int opened = 0;
-    main->SetWorkshopOpener([&] { ++opened; });
+    main->SetWorkshopOpener([&](const QString&, bool) { ++opened; });
     EXPECT_TRUE(item()->isVisible());
     EXPECT_EQ(item()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+    for (const char* words : {"Clic droit", "Ctrl+S", "Ctrl+E", "Atelier de trames", "Ctrl+T"}) {
+        EXPECT_TRUE(main->GroupBox1->toolTip().contains(QString::fromUtf8(words))) << words;
+    }
+    // Over a chart, the tooltip is the diagram's.
+    QHelpEvent hover(QEvent::ToolTip, QPoint(20, 20), main->SDAM->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(main->SDAM, &hover);
+    EXPECT_EQ(QToolTip::text(), main->GroupBox1->toolTip());
+    QToolTip::hideText();
+
     Press(Qt::Key_T, Qt::ControlModifier);
     EXPECT_EQ(opened, 1);
     main->octet->setFocus(); // an entry field leaves the key to the window
@@ -122,6 +134,48 @@ TEST_F(Keyboard, CtrlTAndTheMenuItemOpenTheWorkshop) {
 
     main->SetWorkshopOpener({});
     EXPECT_FALSE(item()->isVisible());
+    EXPECT_FALSE(main->GroupBox1->toolTip().contains("Ctrl+T"));
+}
+
+// The workshop opens on the command just played, in the notation, once per run: a second
+// Ctrl+T leaves what the workshop shows; a command that is no whole transaction gives none.
+TEST_F(Keyboard, CtrlTHandsTheCommandJustPlayedToTheWorkshop) {
+    std::vector<std::pair<QString, bool>> given;
+    main->SetWorkshopOpener([&](const QString& command, bool newCommand) {
+        given.push_back({command, newCommand});
+    });
+    const auto play = [&](QAbstractButton* button) {
+        main->Timer_SCL->setInterval(24 * 3600 * 1000);
+        Click(button);
+        ASSERT_EQ(run::FinishRun(*main), "");
+    };
+    const auto ctrlT = [&] {
+        given.clear();
+        Press(Qt::Key_T, Qt::ControlModifier);
+        Press(Qt::Key_T, Qt::ControlModifier);
+        return given;
+    };
+    using Given = std::vector<std::pair<QString, bool>>;
+    EXPECT_EQ(ctrlT(), (Given{{"", true}, {"", false}}));
+
+    Type(main->donnee_a_lire, "00111100");
+    Type(main->adresse_a_lire, "1101001");
+    play(main->Button6);
+    EXPECT_EQ(ctrlT(), (Given{{"S 0x69 R A 0x3C N P", true}, {"S 0x69 R A 0x3C N P", false}}));
+
+    // A byte after START is an address and its R/W bit to the bus, and to the notation.
+    Type(main->octet, "10100100");
+    play(main->envoyer_octet);
+    EXPECT_EQ(ctrlT().front(), (std::pair<QString, bool>{"S 0x52 W A P", true}));
+    Type(main->adresse, "1010000");
+    play(main->Button4);
+    EXPECT_EQ(ctrlT().front(), (std::pair<QString, bool>{"S 0x50 W A P", true}));
+    // A START alone, and an address read that no byte follows, are no whole transaction.
+    play(main->Button3);
+    EXPECT_EQ(ctrlT().front(), (std::pair<QString, bool>{"", true}));
+    Click(main->lecture);
+    play(main->Button4);
+    EXPECT_EQ(ctrlT().front(), (std::pair<QString, bool>{"", true}));
 }
 
 // Ctrl+C copies the diagram as "Copie presse papiers" does, except in an entry field, where

@@ -310,7 +310,9 @@ TEST_F(SignalsExport, WaveJsonNamesEverySlotOverTheBusLevels) {
         EXPECT_EQ(slotNames.size(), labels.size());
         EXPECT_EQ(slotNames.front(), "S");
         EXPECT_EQ(slotNames.back(), "P");
-        EXPECT_EQ(slotNames.count("ACK"), c.mode >= ModeWrite ? 2 : 1);
+        // A read ends with the master's NACK.
+        EXPECT_EQ(slotNames.count("ACK"), c.mode == ModeWrite ? 2 : 1);
+        EXPECT_EQ(slotNames.count("NACK"), c.mode == ModeRead ? 1 : 0);
         EXPECT_EQ(slotNames.count("RW"), c.mode == ModeByte ? 0 : 1);
         EXPECT_EQ(bitNames, WindowLaneNames(main->State));
     });

@@ -84,36 +84,40 @@ void DrawThinLine(QImage& image, QPoint a, QPoint b, QRgb rgb, bool dotted) {
     }
 }
 
-// Cuts the segment a-b to the box (Liang-Barsky); false when nothing of it lies inside.
-bool ClipSegment(QPointF& a, QPointF& b, const QRectF& box) {
-    const double dx = b.x() - a.x();
-    const double dy = b.y() - a.y();
-    double t0 = 0.0;
-    double t1 = 1.0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(),
-                         box.bottom() - a.y()};
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0.0) {
-            if (q[k] < 0.0) {
-                return false;
-            }
-            continue;
+// Cuts the segment a-b to the box by Cohen and Sutherland's region codes: an end that lies
+// beyond an edge moves along the segment onto that edge, until both ends are inside, or
+// both lie beyond one same edge and nothing is left. The program clips another way (Liang
+// and Barsky's parameters), so that a fault in either shows here.
+bool ClipToBox(QPointF& a, QPointF& b, const QRectF& box) {
+    constexpr unsigned Left = 1, Right = 2, Above = 4, Below = 8;
+    const auto code = [&box](const QPointF& p) {
+        unsigned c = 0;
+        c |= p.x() < box.left() ? Left : p.x() > box.right() ? Right : 0u;
+        c |= p.y() < box.top() ? Above : p.y() > box.bottom() ? Below : 0u;
+        return c;
+    };
+    unsigned codeA = code(a);
+    unsigned codeB = code(b);
+    // Each move puts an end on an edge for good: four moves per end at most.
+    for (int moves = 0; (codeA | codeB) != 0 && moves < 8; ++moves) {
+        if ((codeA & codeB) != 0) {
+            return false;
         }
-        const double t = q[k] / p[k];
-        if (p[k] < 0.0) {
-            t0 = std::max(t0, t);
+        const bool moveA = codeA != 0;
+        const unsigned outside = moveA ? codeA : codeB;
+        const QPointF d = b - a;
+        QPointF onEdge;
+        if ((outside & (Left | Right)) != 0) {
+            const double x = (outside & Left) != 0 ? box.left() : box.right();
+            onEdge = QPointF(x, a.y() + d.y() * (x - a.x()) / d.x());
         } else {
-            t1 = std::min(t1, t);
+            const double y = (outside & Above) != 0 ? box.top() : box.bottom();
+            onEdge = QPointF(a.x() + d.x() * (y - a.y()) / d.y(), y);
         }
+        (moveA ? a : b) = onEdge;
+        (moveA ? codeA : codeB) = code(onEdge);
     }
-    if (t0 > t1) {
-        return false;
-    }
-    const QPointF start = a;
-    a = start + QPointF(dx * t0, dy * t0);
-    b = start + QPointF(dx * t1, dy * t1);
-    return true;
+    return (codeA | codeB) == 0;
 }
 
 int Saturate(long long v) {
@@ -212,7 +216,7 @@ void Canvas::LineTo(int x, int y) {
     const double reach = Pen.Width;
     QPointF a(from);
     QPointF b(to);
-    if (!ClipSegment(a, b, QRectF(image.rect()).adjusted(-reach, -reach, reach, reach))) {
+    if (!ClipToBox(a, b, QRectF(image.rect()).adjusted(-reach, -reach, reach, reach))) {
         return;
     }
     QPainter painter(&image);

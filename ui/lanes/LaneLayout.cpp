@@ -109,8 +109,8 @@ const LaneBand* LaneLayout::BandOf(Lane lane) const {
 LaneLayout LaneLayout::Moved(int dy) const {
     LaneLayout moved = *this;
     for (LaneBand& band : moved.Bands) {
-        for (int* y : {&band.Top, &band.ChartTop, &band.AxisY, &band.HighY, &band.LowY,
-                       &band.MiddleY}) {
+        for (int* y :
+             {&band.Top, &band.ChartTop, &band.AxisY, &band.HighY, &band.LowY, &band.MiddleY}) {
             *y += dy;
         }
     }

@@ -50,7 +50,8 @@ void PaintMarks(const LaneScene& s, const LaneBand& band, TSurface& surface) {
         if (slot < 0 || slot >= static_cast<int>(cells.size())) {
             continue;
         }
-        const long long left = std::max<long long>(s.Scale.XOf(cells[slot].Begin), s.Area.left() - 1);
+        const long long left =
+            std::max<long long>(s.Scale.XOf(cells[slot].Begin), s.Area.left() - 1);
         const long long right =
             std::min<long long>(s.Scale.XOf(cells[slot].End) - 1, s.Area.right() + 1);
         if (left <= right) {
@@ -109,8 +110,7 @@ bool Revealed(const LaneSlot& slot, bus::Time drawnTo, bool onceClockRises) {
 
 void PaintShapes(const LaneScene& s, TSurface& surface) {
     surface.FillRect(s.Area.left(), s.Area.top(), s.Area.right(), s.Area.bottom(), clWhite);
-    const bus::Time from =
-        std::max(s.Scale.Origin, s.Scale.TimeAt(s.Area.left() - PenReach));
+    const bus::Time from = std::max(s.Scale.Origin, s.Scale.TimeAt(s.Area.left() - PenReach));
     const bus::Time to =
         std::min({s.DrawnTo, s.End, s.Scale.TimeAt(s.Area.right() + PenReach + 1)});
     for (const LaneBand& band : s.Layout->Bands) {
@@ -156,8 +156,7 @@ void PaintScene(const LaneScene& s, QPainter& painter, double scale, bool snap) 
     QTransform device = painter.worldTransform();
     device.scale(1.0 / scale, 1.0 / scale);
     painter.setWorldTransform(device);
-    TPainterSurface surface(painter, scale, snap,
-                            QSize(s.Area.right() + 1, s.Area.bottom() + 1));
+    TPainterSurface surface(painter, scale, snap, QSize(s.Area.right() + 1, s.Area.bottom() + 1));
     PaintShapes(s, surface);
     painter.restore();
     PaintTexts(s, painter);

@@ -307,8 +307,8 @@ void SignalLanes::FitTransaction() {
         to = End();
     }
     const double room = std::max(viewport()->width() - 2 * Margin, 1);
-    SetPixelsPerPeriod(room * content_.Period / static_cast<double>(std::max<bus::Time>(to - from, 1)),
-                       0);
+    SetPixelsPerPeriod(
+        room * content_.Period / static_cast<double>(std::max<bus::Time>(to - from, 1)), 0);
     ScrollTo(std::llround(static_cast<double>(from - content_.Trace.Begin) * PixelsPerNs()), true);
 }
 

@@ -35,7 +35,7 @@ QString TimeText(double ns, double unit) {
     if (text.endsWith(QLatin1Char('.'))) {
         text.chop(1);
     }
-    const QString name = unit >= 1e9 ? QStringLiteral(" s")
+    const QString name = unit >= 1e9   ? QStringLiteral(" s")
                          : unit >= 1e6 ? QStringLiteral(" ms")
                                        : QStringLiteral(" µs");
     return text.replace(QLatin1Char('.'), QLatin1Char(',')) + name;
@@ -111,8 +111,7 @@ void PaintRuler(QPainter& painter, const TimeScale& scale, bus::Time zero, int t
         // Centred on its tick, one at the left edge starting at it.
         const long long textLeft =
             x <= leftEdge ? x : std::min<long long>(x - width / 2, rightEdge - width);
-        painter.drawText(static_cast<int>(textLeft), top + TickLength + 3 + metrics.ascent(),
-                         text);
+        painter.drawText(static_cast<int>(textLeft), top + TickLength + 3 + metrics.ascent(), text);
     }
     painter.restore();
 }

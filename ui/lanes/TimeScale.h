@@ -21,7 +21,6 @@ struct TimeScale {
     }
     // The first time whose x is at or beyond x (rounding as XOf does).
     bus::Time TimeAt(double x) const {
-        return Origin +
-               static_cast<bus::Time>(std::ceil((x - 0.5 - Left + Scroll) / PixelsPerNs));
+        return Origin + static_cast<bus::Time>(std::ceil((x - 0.5 - Left + Scroll) / PixelsPerNs));
     }
 };

@@ -44,7 +44,9 @@ std::vector<QPoint> PointsOf(const Steps& steps, const TimeScale& scale, bus::Ti
 }
 
 int RowOf(bus::Level level, const LevelRows& rows) {
-    return level == bus::Level::Low ? rows.Low : level == bus::Level::High ? rows.High : rows.Middle;
+    return level == bus::Level::Low    ? rows.Low
+           : level == bus::Level::High ? rows.High
+                                       : rows.Middle;
 }
 
 int RowOf(int value, const LevelRows& rows) {

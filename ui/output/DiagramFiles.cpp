@@ -89,23 +89,32 @@ QByteArray SvgOf(const DiagramSource& source, int scale) {
         .toUtf8();
 }
 
-// The diagram and a title line above it, centred together in the sheet's printable area,
-// the diagram as large as the area allows.
+// The diagram and its title above it, centred together in the sheet's printable area, the
+// diagram as large as the area allows. A long title wraps, in smaller type where it would
+// take more than a quarter of the sheet, and is always whole.
 void PaintOnSheet(const DiagramSource& source, const QString& title, QPdfWriter& writer,
                   QPainter& painter) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPointSizeF(14);
-    font.setBold(true);
-    painter.setFont(font);
-    const QFontMetricsF metrics(font, &writer);
-    const double titleHeight = metrics.height() * 2; // the line and as much space below it
     const QSizeF area(writer.width(), writer.height());
+    const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setBold(true);
+    QRectF titleBox;
+    for (double points = 14; points >= 6; points -= 1) {
+        font.setPointSizeF(points);
+        titleBox = QFontMetricsF(font, &writer)
+                       .boundingRect(QRectF(0, 0, area.width(), area.height()), flags, title);
+        if (titleBox.height() <= area.height() / 4) {
+            break;
+        }
+    }
+    painter.setFont(font);
+    // The title, then as much space as one of its lines below it.
+    const double titleHeight = titleBox.height() + QFontMetricsF(font, &writer).height();
     const QSizeF diagram = source.Size();
     const double fit =
         std::min(area.width() / diagram.width(), (area.height() - titleHeight) / diagram.height());
     const double top = (area.height() - titleHeight - diagram.height() * fit) / 2;
-    painter.drawText(QRectF(0, top, area.width(), metrics.height()),
-                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, title);
+    painter.drawText(QRectF(0, top, area.width(), titleBox.height()), flags, title);
     painter.translate((area.width() - diagram.width() * fit) / 2, top + titleHeight);
     painter.scale(fit, fit);
     PaintDiagram(source, painter);

@@ -22,6 +22,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWindow>
+#include <limits>
 
 // What differs between the four data commands.
 struct TForm1::DataCommand {
@@ -355,9 +356,7 @@ void TForm1::envoyer_octetClick() {
         ShowMessage(QStringLiteral("La valeur de l'octet n'est pas valide !..."), this);
         return;
     }
-    commands::Bits bits{};
-    commands::LoadBits(bits, 0, byte.toStdString());
-    RunCommand(ModeByte, commands::SequenceOf(ModeByte, bits));
+    RunCommand(ModeByte, commands::SequenceOfFields(ModeByte, {}, byte.toStdString(), false));
 }
 
 void TForm1::Button4Click() {
@@ -369,10 +368,8 @@ void TForm1::Button4Click() {
         ShowMessage(QStringLiteral("La valeur de l'adresse n'est pas valide !..."), this);
         return;
     }
-    commands::Bits bits{};
-    commands::LoadBits(bits, 0, address.toStdString());
-    bits[7] = lecture->isChecked() ? 1 : 0;
-    RunCommand(ModeAddress, commands::SequenceOf(ModeAddress, bits));
+    RunCommand(ModeAddress, commands::SequenceOfFields(ModeAddress, address.toStdString(), {},
+                                                       lecture->isChecked()));
 }
 
 void TForm1::Button5Click() {
@@ -400,11 +397,8 @@ void TForm1::StartTwoFrameCommand(TMode mode, const QString& data, const QString
     if (!dataValid || !addressValid) {
         return;
     }
-    commands::Bits bits{};
-    commands::LoadBits(bits, 0, address.toStdString());
-    bits[7] = mode == ModeRead ? 1 : 0;
-    commands::LoadBits(bits, 9, data.toStdString());
-    RunCommand(mode, commands::SequenceOf(mode, bits));
+    RunCommand(mode,
+               commands::SequenceOfFields(mode, address.toStdString(), data.toStdString(), false));
 }
 
 // The titles, divisions and lane of each data command.
@@ -461,6 +455,22 @@ void TForm1::RunCommand(TMode mode, const bus::Sequence& sequence) {
     command.Bits = commands::BitsOf(sequence);
     command.BitCount = commands::BitCountOf(sequence);
     RunDataCommand(command);
+}
+
+void TForm1::RunToEnd(TMode mode, const bus::Sequence& sequence) {
+    // The ticks are delivered here, one after the other: the clock itself never fires.
+    const int interval = Timer_SCL->interval();
+    Timer_SCL->setInterval(std::numeric_limits<int>::max());
+    RunCommand(mode, sequence);
+    // Every run ends by itself; the bound only guards the loop.
+    for (int ticks = 0; Timer_SCL->isActive() && ticks < 100000; ++ticks) {
+        Timer_SCLTimer();
+    }
+    Timer_SCL->setInterval(interval);
+    // What a paint of the window does after a run: the lane and its names, then the ACK and
+    // RW labels.
+    FormPaint();
+    timer_SDAETimer();
 }
 
 // The steps shared by the four data commands, once their fields have been checked. The

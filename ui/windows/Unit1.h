@@ -46,8 +46,13 @@ public:
     void SetSettingsWindow(TForm2* settings) { settings_ = settings; }
     void SetAboutWindow(TAboutBox* about) { about_ = about; }
     TForm2* SettingsWindow() const { return settings_; }
-    // The transaction workshop, opened by Ctrl+T and by the diagram's context menu.
-    void SetWorkshopOpener(std::function<void()> open);
+    // The transaction workshop, opened by Ctrl+T and by the diagram's context menu, on the
+    // command played last written in the notation (empty when none is a transaction the
+    // workshop plays); newCommand says whether that command has been played since the
+    // window last opened the workshop.
+    using WorkshopOpener = std::function<void(const QString& command, bool newCommand)>;
+    void SetWorkshopOpener(WorkshopOpener open);
+    QString PlayedTransaction() const;
 
     // What "Affichage" sets: the charts shown, the traces' thickness, the clock's interval.
     DisplayOptions& Display() { return display_; }
@@ -87,9 +92,10 @@ public:
     void Button4Click();       // "Envoyer adresse"
     void Button5Click();       // "Ecrire donnée"
     void Button6Click();       // "Lire donnée"
-    // One of the six commands on the sequence that describes it, as its button runs it once
-    // its fields have been checked: the command line's way in, which types in no field.
-    void RunCommand(TMode mode, const bus::Sequence& sequence);
+    // The command line's way in, which types in no field: one of the six commands on the
+    // sequence that describes it, run to its end at once, its clock driven tick by tick, and
+    // the window left as a paint leaves it after a run (the lane's names, the labels).
+    void RunToEnd(TMode mode, const bus::Sequence& sequence);
     void pauseMouseUp();    // "Pause"/"Continuer", also the Pause key and Ctrl+P
     void pas_pasClick();    // "Pas à pas", the push button: one more step
     void Button8Click();    // "Copie presse papiers"
@@ -213,6 +219,9 @@ private:
 
     void ConnectHandlers();
     void RestartPauseButton();
+    // One of the six commands on the sequence that describes it, as its button runs it once
+    // its fields have been checked.
+    void RunCommand(TMode mode, const bus::Sequence& sequence);
     void ClearAndRepaintCharts();
     void StartTwoFrameCommand(TMode mode, const QString& data, const QString& address);
     static DataCommand DataCommandOf(TMode mode);
@@ -226,8 +235,10 @@ private:
     std::unique_ptr<MainWindowScroller> scroller_;
     TForm2* settings_ = nullptr;
     TAboutBox* about_ = nullptr;
-    std::function<void()> openWorkshop_;
+    WorkshopOpener openWorkshop_;
     QAction* workshopItem_ = nullptr;
+    // The command played last has been handed to the workshop.
+    bool commandHandedOver_ = false;
     // The control that had the focus when the data run started, given it back at the end.
     QPointer<QWidget> runStarter_;
     bool commandRunning_ = false;

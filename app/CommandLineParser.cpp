@@ -1,0 +1,442 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/CommandLineParser.h"
+
+#include "app/TransactionSource.h"
+#include "bus/Notation.h"
+
+#include <QCommandLineParser>
+#include <algorithm>
+
+namespace {
+
+// The window's six commands by their names on the command line.
+const std::pair<const char*, TMode> Commands[] = {
+    {"idle", ModeIdle},
+    {"start", ModeStart},
+    {"byte", ModeByte},
+    {"address-write", ModeAddress},
+    {"address-read", ModeAddress},
+    {"write", ModeWrite},
+    {"read", ModeRead},
+};
+
+const QString CommandsExpected =
+    QStringLiteral("idle, start, byte, address-write, address-read, write ou read");
+
+bool TakesAddress(const QString& command) {
+    return command.startsWith(QLatin1String("address")) || command == QLatin1String("write") ||
+           command == QLatin1String("read");
+}
+
+bool TakesData(const QString& command) {
+    return command == QLatin1String("byte") || command == QLatin1String("write") ||
+           command == QLatin1String("read");
+}
+
+// The options that take a value, each with what it expects, for the help and the refusals.
+struct ValueOption {
+    QCommandLineOption Option;
+    QString Expected;
+};
+
+QCommandLineOption Valued(const char* name, const QString& help, const char* valueName,
+                          const QString& defaultValue = {}) {
+    return QCommandLineOption(QString::fromLatin1(name), help, QString::fromLatin1(valueName),
+                              defaultValue);
+}
+
+const std::vector<ValueOption>& ValueOptions() {
+    static const std::vector<ValueOption> options = {
+        {Valued("export",
+                QStringLiteral("Fichier à écrire ; son extension choisit le format. - écrit sur "
+                               "la sortie standard (avec --format vcd, json ou svg)."),
+                "FICHIER"),
+         QStringLiteral("un nom de fichier, ou - pour la sortie standard")},
+        {Valued("format",
+                QStringLiteral("Format du fichier : png, svg, pdf, vcd ou json (par défaut, "
+                               "celui de l'extension)."),
+                "FORMAT"),
+         QStringLiteral("png, svg, pdf, vcd ou json")},
+        {Valued("command",
+                QStringLiteral("Commande à dérouler : idle (Bus au repos), start (Prise de ligne), "
+                               "byte (Envoyer octet), address-write et address-read (Envoyer "
+                               "adresse, Ecriture ou Lecture), write (Ecrire donnée), read (Lire "
+                               "donnée)."),
+                "COMMANDE"),
+         CommandsExpected},
+        {Valued("transaction",
+                QStringLiteral("Transaction quelconque à dérouler, au lieu d'une commande, "
+                               "écrite comme dans les fiches techniques : "
+                               "\"S 0x50 W A 0x10 A Sr 0x50 R A 0xCA N P\" (S, Sr, P ; "
+                               "adresse puis W ou R ; octets ; A ou N ; ~k pour un étirement "
+                               "d'horloge de k périodes). - la lit sur l'entrée standard, "
+                               "@FICHIER dans un fichier. Avec --atelier, la transaction que "
+                               "l'atelier déroule en s'ouvrant."),
+                "TEXTE"),
+         QStringLiteral("une transaction, de S à P")},
+        {Valued("speed",
+                QStringLiteral("Vitesse du bus pour --transaction : standard (100 kHz, par "
+                               "défaut), fast (400 kHz) ou fast-plus (1 MHz)."),
+                "VITESSE", QStringLiteral("standard")),
+         QStringLiteral("standard, fast ou fast-plus")},
+        {Valued("address",
+                QStringLiteral("Adresse, 7 bits (address-write, address-read, write, read)."),
+                "BITS"),
+         QStringLiteral("7 chiffres binaires (0 ou 1)")},
+        {Valued("data", QStringLiteral("Donnée, 8 bits (byte, write, read)."), "BITS"),
+         QStringLiteral("8 chiffres binaires (0 ou 1)")},
+        {Valued("scale",
+                QStringLiteral("Taille de l'image : 1, 2 ou 3 fois celle de la fenêtre (PNG "
+                               "dessiné à cette résolution ; SVG et PDF restent vectoriels). 1 "
+                               "par défaut."),
+                "N", QStringLiteral("1")),
+         QStringLiteral("1, 2 ou 3")},
+        {Valued("page",
+                QStringLiteral("Met le chronogramme d'un PDF au centre d'une feuille a4, a3 ou "
+                               "letter, sous son titre. Sans elle, la page a la taille "
+                               "du chronogramme."),
+                "FEUILLE"),
+         QStringLiteral("a4, a3 ou letter")},
+    };
+    return options;
+}
+
+const ValueOption& Named(const char* name) {
+    const std::vector<ValueOption>& options = ValueOptions();
+    return *std::find_if(options.begin(), options.end(), [name](const ValueOption& v) {
+        return v.Option.names().constFirst() == QLatin1String(name);
+    });
+}
+
+const QCommandLineOption& Option(const char* name) {
+    return Named(name).Option;
+}
+
+QString Expected(const char* name) {
+    return Named(name).Expected;
+}
+
+ParsedCommandLine Refused(const QString& why) {
+    ParsedCommandLine out;
+    out.What = ParsedCommandLine::Refuse;
+    out.Text = why;
+    return out;
+}
+
+// Bits as the window's fields take them: exactly count digits, each 0 or 1.
+bool AreBits(const QString& text, int count) {
+    return text.size() == count &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c == '0' || c == '1'; });
+}
+
+// What is wrong with the bits of the request, empty when nothing is.
+QString CheckBits(const ExportRequest& r) {
+    struct Field {
+        const char* Name;
+        const std::optional<QString>& Value;
+        bool Taken;
+        int Count;
+    };
+    const Field fields[] = {{"address", r.Address, TakesAddress(r.Command), 7},
+                            {"data", r.Data, TakesData(r.Command), 8}};
+    for (const Field& f : fields) {
+        if (f.Value && !f.Taken) {
+            return QStringLiteral("la commande %1 ne prend pas --%2").arg(r.Command, f.Name);
+        }
+        if (!f.Value && f.Taken) {
+            return QStringLiteral("la commande %1 attend --%2, %3")
+                .arg(r.Command, f.Name, Expected(f.Name));
+        }
+        if (f.Value && !AreBits(*f.Value, f.Count)) {
+            return QStringLiteral("--%1 attend %2, pas « %3 »")
+                .arg(f.Name, Expected(f.Name), *f.Value);
+        }
+    }
+    return {};
+}
+
+std::optional<QPageSize::PageSizeId> PageNamed(const QString& name) {
+    const QString lower = name.toLower();
+    if (lower == QLatin1String("a4")) {
+        return QPageSize::A4;
+    }
+    if (lower == QLatin1String("a3")) {
+        return QPageSize::A3;
+    }
+    if (lower == QLatin1String("letter")) {
+        return QPageSize::Letter;
+    }
+    return std::nullopt;
+}
+
+// The file's format: --format's, else the extension's. Empty with the refusal when neither
+// gives one, or when they disagree.
+std::optional<DiagramFormat> FormatOf(const QCommandLineParser& parser, const ExportRequest& r,
+                                      QString& refusal) {
+    const std::optional<DiagramFormat> named = FormatOfFile(r.File);
+    if (!parser.isSet(Option("format"))) {
+        if (r.ToStandardOutput()) {
+            refusal = QStringLiteral("--export - (la sortie standard) attend --format vcd, json "
+                                     "ou svg");
+        } else if (!named) {
+            refusal = QStringLiteral("le nom « %1 » ne finit pas par .png, .svg, .pdf, .vcd ou "
+                                     ".json (ou --format donne le format)")
+                          .arg(r.File);
+        }
+        return named;
+    }
+    const QString value = parser.value(Option("format"));
+    const std::optional<DiagramFormat> format = FormatNamed(value);
+    if (!format) {
+        refusal = QStringLiteral("--format attend %1, pas « %2 »").arg(Expected("format"), value);
+    } else if (r.ToStandardOutput() && !IsText(*format)) {
+        refusal = QStringLiteral("la sortie standard ne reçoit que du texte : --format vcd, json "
+                                 "ou svg, pas %1")
+                      .arg(value);
+    } else if (!r.ToStandardOutput() && named && *named != *format) {
+        refusal = QStringLiteral("le nom « %1 » ne convient pas à --format %2 : son extension "
+                                 "dit un autre format")
+                      .arg(r.File, value);
+    }
+    return refusal.isEmpty() ? format : std::nullopt;
+}
+
+// The bus's speed; false with the refusal when it is none.
+bool ReadSpeed(const QCommandLineParser& parser, bus::Speed& speed, QString& refusal) {
+    const QString value = parser.value(Option("speed"));
+    const std::optional<bus::Speed> named = bus::SpeedNamed(value.toStdString());
+    if (!named) {
+        refusal = QStringLiteral("--speed attend %1, pas « %2 »").arg(Expected("speed"), value);
+        return false;
+    }
+    speed = *named;
+    return true;
+}
+
+// The transaction, its text and its speed; false with the refusal when any cannot be read
+// (the notation's own message names the token, its place and what was expected).
+bool ReadTransaction(const QCommandLineParser& parser, ExportRequest& r, QString& refusal,
+                     std::string& text) {
+    if (!ReadSpeed(parser, r.Speed, refusal)) {
+        return false;
+    }
+    const std::optional<std::string> read =
+        TransactionSourceText(parser.value(Option("transaction")), refusal);
+    if (!read) {
+        return false;
+    }
+    text = *read;
+    const bus::ParsedTransaction parsed = bus::ParseTransaction(text);
+    if (!parsed.Valid) {
+        refusal = QString::fromStdString(parsed.Error.Message());
+        return false;
+    }
+    r.Transaction = parsed.Transaction;
+    return true;
+}
+
+// Reads the request from the parsed options; Refuse with the reason when it cannot be run.
+ParsedCommandLine ReadRequest(const QCommandLineParser& parser) {
+    const bool transaction = parser.isSet(Option("transaction"));
+    if (transaction && parser.isSet(Option("command"))) {
+        return Refused(QStringLiteral("--transaction et --command ne vont pas ensemble : l'une "
+                                      "ou l'autre dit ce qui se déroule"));
+    }
+    if (!transaction && parser.isSet(Option("speed"))) {
+        // The commands are the window's, which runs them at 100 kHz only: a speed asked for
+        // them would be silently lost.
+        return Refused(QStringLiteral("--speed ne s'applique qu'à --transaction : les "
+                                      "commandes de la fenêtre se déroulent à 100 kHz"));
+    }
+    if (!parser.isSet(Option("export"))) {
+        return Refused(QStringLiteral("il manque --export (%1)").arg(Expected("export")));
+    }
+    if (!transaction && !parser.isSet(Option("command"))) {
+        return Refused(QStringLiteral("il manque --command (%1) ou --transaction (%2)")
+                           .arg(Expected("command"), Expected("transaction")));
+    }
+    ExportRequest r;
+    r.File = parser.value(Option("export"));
+    if (transaction) {
+        for (const char* name : {"address", "data"}) {
+            if (parser.isSet(Option(name))) {
+                return Refused(QStringLiteral("--%1 va avec --command ; une transaction écrit "
+                                              "ses adresses et ses octets elle-même")
+                                   .arg(name));
+            }
+        }
+        QString refusal;
+        std::string text;
+        if (!ReadTransaction(parser, r, refusal, text)) {
+            return Refused(refusal);
+        }
+    } else {
+        r.Command = parser.value(Option("command"));
+        const auto named = std::find_if(std::begin(Commands), std::end(Commands),
+                                        [&](const auto& c) { return r.Command == c.first; });
+        if (named == std::end(Commands)) {
+            return Refused(
+                QStringLiteral("--command attend %1, pas « %2 »").arg(CommandsExpected, r.Command));
+        }
+        r.Mode = named->second;
+    }
+    if (parser.isSet(Option("address"))) {
+        r.Address = parser.value(Option("address"));
+    }
+    if (parser.isSet(Option("data"))) {
+        r.Data = parser.value(Option("data"));
+    }
+    QString refusal = CheckBits(r);
+    if (!refusal.isEmpty()) {
+        return Refused(refusal);
+    }
+    const std::optional<DiagramFormat> format = FormatOf(parser, r, refusal);
+    if (!format) {
+        return Refused(refusal);
+    }
+    r.Format = *format;
+
+    const QString scale = parser.value(Option("scale"));
+    bool scaleIsNumber = false;
+    r.Options.Scale = scale.toInt(&scaleIsNumber);
+    if (!scaleIsNumber || r.Options.Scale < 1 || r.Options.Scale > 3) {
+        return Refused(
+            QStringLiteral("--scale attend %1, pas « %2 »").arg(Expected("scale"), scale));
+    }
+    if (r.Options.Scale != 1 && !IsPicture(r.Format)) {
+        return Refused(QStringLiteral("--scale ne s'applique qu'aux images (.png, .svg, .pdf)"));
+    }
+    if (parser.isSet(Option("page"))) {
+        const QString page = parser.value(Option("page"));
+        r.Options.Page = PageNamed(page);
+        if (!r.Options.Page) {
+            return Refused(
+                QStringLiteral("--page attend %1, pas « %2 »").arg(Expected("page"), page));
+        }
+        if (r.Format != DiagramFormat::Pdf) {
+            return Refused(QStringLiteral("--page ne s'applique qu'aux documents PDF"));
+        }
+        if (r.Options.Scale != 1) {
+            return Refused(QStringLiteral("--page et --scale ne vont pas ensemble : la feuille "
+                                          "donne la taille"));
+        }
+    }
+    ParsedCommandLine out;
+    out.What = ParsedCommandLine::Export;
+    out.Request = r;
+    return out;
+}
+
+// --atelier [--transaction TEXT] [--speed SPEED]: the workshop's start.
+ParsedCommandLine ReadWorkshop(const QCommandLineParser& parser) {
+    for (const ValueOption& v : ValueOptions()) {
+        const QString name = v.Option.names().constFirst();
+        if (parser.isSet(v.Option) && name != QLatin1String("transaction") &&
+            name != QLatin1String("speed")) {
+            return Refused(QStringLiteral("--atelier ne va qu'avec --transaction et --speed, "
+                                          "pas --%1")
+                               .arg(name));
+        }
+    }
+    ExportRequest r;
+    QString refusal;
+    std::string text;
+    const bool read = parser.isSet(Option("transaction"))
+                          ? ReadTransaction(parser, r, refusal, text)
+                          : ReadSpeed(parser, r.Speed, refusal);
+    if (!read) {
+        return Refused(refusal);
+    }
+    ParsedCommandLine out;
+    out.What = ParsedCommandLine::OpenWorkshop;
+    out.Text = QString::fromStdString(text);
+    out.Speed = r.Speed;
+    return out;
+}
+
+} // namespace
+
+ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Trameline : chronogrammes animés du bus I2C.\n"
+        "Sans argument, ouvre la fenêtre. Avec --export, déroule une commande (--command)\n"
+        "ou une transaction (--transaction) sans fenêtre et enregistre l'image du\n"
+        "chronogramme (.png, .svg, .pdf) ou ses signaux (.vcd pour un analyseur logique,\n"
+        ".json pour WaveDrom). Avec --atelier, ouvre l'atelier de trames."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Affiche cette aide."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Affiche la version."));
+    const QCommandLineOption atelier(
+        QStringLiteral("atelier"),
+        QStringLiteral("Ouvre l'atelier de trames (il faut un écran), sur --transaction si elle "
+                       "est donnée, à la vitesse --speed."));
+    QList<QCommandLineOption> all = {help, version, atelier};
+    for (const ValueOption& v : ValueOptions()) {
+        all.append(v.Option);
+    }
+    parser.addOptions(all);
+
+    if (!parser.parse(arguments)) {
+        if (!parser.unknownOptionNames().isEmpty()) {
+            const QString name = parser.unknownOptionNames().constFirst();
+            return Refused(QStringLiteral("option inconnue « %1%2 » (voir trameline --help)")
+                               .arg(name.size() == 1 ? "-" : "--", name));
+        }
+        for (const ValueOption& v : ValueOptions()) {
+            const QString name = v.Option.names().constFirst();
+            if (arguments.constLast() == QLatin1String("--") + name) {
+                return Refused(
+                    QStringLiteral("il manque la valeur de --%1 (%2)").arg(name, v.Expected));
+            }
+        }
+        return Refused(parser.errorText());
+    }
+    // Each option once: a second value would silently win over the first.
+    const QStringList given = parser.optionNames();
+    for (const QCommandLineOption& option : all) {
+        const auto times = std::count_if(given.begin(), given.end(), [&](const QString& name) {
+            return option.names().contains(name);
+        });
+        if (times > 1) {
+            return Refused(QStringLiteral("--%1 est donnée %2 fois : une seule est attendue")
+                               .arg(option.names().constLast())
+                               .arg(times));
+        }
+    }
+    for (const QCommandLineOption* alone : {&help, &version}) {
+        if (parser.isSet(*alone) && arguments.size() > 2) {
+            return Refused(QStringLiteral("--%1 s'emploie seule, sans autre argument")
+                               .arg(alone->names().constLast()));
+        }
+    }
+    if (parser.isSet(help)) {
+        ParsedCommandLine out;
+        out.What = ParsedCommandLine::ShowHelp;
+        out.Text = parser.helpText();
+        return out;
+    }
+    if (parser.isSet(version)) {
+        ParsedCommandLine out;
+        out.What = ParsedCommandLine::ShowVersion;
+        out.Text = QStringLiteral(
+            "trameline " TRAMELINE_VERSION "\n"
+            "Copyright © 2026 les auteurs de Trameline\n"
+            "Licence GPLv3+ : GNU GPL version 3 ou ultérieure "
+            "<https://www.gnu.org/licenses/gpl-3.0.html>\n"
+            "Trameline est un logiciel libre : vous pouvez le copier sur autant de machines "
+            "que vous le voulez,\nle modifier et le redistribuer. Il est fourni SANS AUCUNE "
+            "GARANTIE, dans les limites\npermises par la loi.\n");
+        return out;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return Refused(QStringLiteral("argument inattendu « %1 » : chaque valeur suit son option "
+                                      "(--data 10110001)")
+                           .arg(parser.positionalArguments().constFirst()));
+    }
+    if (parser.isSet(atelier)) {
+        return ReadWorkshop(parser);
+    }
+    return ReadRequest(parser);
+}

@@ -9,6 +9,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -26,6 +27,39 @@ TFont SlotFont(int points) {
     font.Color = clGreen;
     font.Bold = true;
     return font;
+}
+
+// A slot's name and its value: their fonts and, measured once, their texts' widths (a
+// handful of names and two values: measuring is the costly part of drawing a cell).
+class SlotFonts {
+public:
+    const TFont Name = SlotFont(10);
+    const TFont Value = SlotFont(12);
+
+    int NameWidth(const QString& name) { return WidthOf(name, names_, nameWidths_); }
+    int ValueWidth(const QString& value) { return WidthOf(value, values_, valueWidths_); }
+    int NameHeight() const { return names_.height(); }
+    int ValueHeight() const { return values_.height(); }
+
+private:
+    static int WidthOf(const QString& text, const QFontMetrics& metrics,
+                       std::map<QString, int>& widths) {
+        const auto known = widths.find(text);
+        if (known != widths.end()) {
+            return known->second;
+        }
+        return widths[text] = metrics.horizontalAdvance(text);
+    }
+
+    const QFontMetrics names_{ToQFont(Name)};
+    const QFontMetrics values_{ToQFont(Value)};
+    std::map<QString, int> nameWidths_;
+    std::map<QString, int> valueWidths_;
+};
+
+SlotFonts& Fonts() {
+    static SlotFonts fonts;
+    return fonts;
 }
 
 void PaintAxes(const LaneScene& s, const LaneBand& band, TSurface& surface) {
@@ -60,45 +94,53 @@ void PaintMarks(const LaneScene& s, const LaneBand& band, TSurface& surface) {
     }
 }
 
+// The slot's name and value, where they reach the part painted (the drawing's head passes
+// under a cell many times). A cell too narrow for them shows none.
+void PaintSlotLabel(const LaneScene& s, const LaneBand& band, const LaneSlot& slot,
+                    TSurface& surface) {
+    if (slot.Name.empty() || !Revealed(slot, s.DrawnTo, s.LabelsOnceClockRises)) {
+        return;
+    }
+    SlotFonts& fonts = Fonts();
+    const QString name = QString::fromStdString(slot.Name);
+    const QString value = slot.Value >= 0 ? QString::number(slot.Value) : QString();
+    const int nameWidth = fonts.NameWidth(name);
+    const int valueWidth = value.isEmpty() ? 0 : fonts.ValueWidth(value);
+    if (std::max(nameWidth, valueWidth) > s.Scale.XOf(slot.End) - s.Scale.XOf(slot.Begin)) {
+        return;
+    }
+    const long long centre = s.Scale.Left - s.Scale.Scroll +
+                             std::llround((static_cast<double>(slot.Begin - s.Scale.Origin) +
+                                           static_cast<double>(slot.End - s.Scale.Origin)) /
+                                          2 * s.Scale.PixelsPerNs);
+    const auto write = [&](const QString& text, int width, int height, const TFont& font, int y) {
+        const QRect box(static_cast<int>(centre - width / 2), y, width, height);
+        if (!text.isEmpty() && box.intersects(s.Area)) {
+            surface.Text(box.left(), y, text, font, clWhite);
+        }
+    };
+    write(name, nameWidth, fonts.NameHeight(), fonts.Name, band.ChartTop + SlotNameY);
+    write(value, valueWidth, fonts.ValueHeight(), fonts.Value, band.ChartTop + SlotValueY);
+}
+
 void PaintSlotLabels(const LaneScene& s, const LaneBand& band, TSurface& surface) {
     const auto& cells = s.Content->Slots;
-    const TFont nameFont = SlotFont(10);
-    const TFont valueFont = SlotFont(12);
-    const QFontMetrics names(ToQFont(nameFont));
-    const QFontMetrics values(ToQFont(valueFont));
     const bus::Time last = s.Scale.TimeAt(s.Area.right() + 1);
     std::size_t i = s.Content->FirstSlotEndingAfter(s.Scale.TimeAt(s.Area.left()));
     while (i < cells.size() && cells[i].Begin < last) {
-        const LaneSlot& slot = cells[i];
-        const long long left = s.Scale.XOf(slot.Begin);
-        const long long right = s.Scale.XOf(slot.End);
-        if (right - left < NarrowestLabel) {
+        const long long right = s.Scale.XOf(cells[i].End);
+        if (right - s.Scale.XOf(cells[i].Begin) < NarrowestLabel) {
             // Too narrow for any text, and so are its neighbours likely: on past them.
             i = std::max(i + 1,
                          s.Content->FirstSlotEndingAfter(s.Scale.TimeAt(right + NarrowestLabel)));
             continue;
         }
-        ++i;
-        if (slot.Name.empty() || !Revealed(slot, s.DrawnTo, s.LabelsOnceClockRises)) {
-            continue;
-        }
-        const QString name = QString::fromStdString(slot.Name);
-        const QString value = slot.Value >= 0 ? QString::number(slot.Value) : QString();
-        if (std::max(names.horizontalAdvance(name), values.horizontalAdvance(value)) >
-            right - left) {
-            continue;
-        }
-        const long long centre = s.Scale.Left - s.Scale.Scroll +
-                                 std::llround((static_cast<double>(slot.Begin - s.Scale.Origin) +
-                                               static_cast<double>(slot.End - s.Scale.Origin)) /
-                                              2 * s.Scale.PixelsPerNs);
-        surface.Text(static_cast<int>(centre - names.horizontalAdvance(name) / 2),
-                     band.ChartTop + SlotNameY, name, nameFont, clWhite);
-        if (!value.isEmpty()) {
-            surface.Text(static_cast<int>(centre - values.horizontalAdvance(value) / 2),
-                         band.ChartTop + SlotValueY, value, valueFont, clWhite);
-        }
+        PaintSlotLabel(s, band, cells[i++], surface);
     }
+}
+
+bool Reaches(const LaneScene& s, const LaneBand& band) {
+    return band.Top <= s.Area.bottom() && band.ChartTop + band.ChartHeight > s.Area.top();
 }
 
 } // namespace
@@ -109,44 +151,73 @@ bool Revealed(const LaneSlot& slot, bus::Time drawnTo, bool onceClockRises) {
 }
 
 void PaintShapes(const LaneScene& s, TSurface& surface) {
-    surface.FillRect(s.Area.left(), s.Area.top(), s.Area.right(), s.Area.bottom(), clWhite);
-    const bus::Time from = std::max(s.Scale.Origin, s.Scale.TimeAt(s.Area.left() - PenReach));
-    const bus::Time to =
-        std::min({s.DrawnTo, s.End, s.Scale.TimeAt(s.Area.right() + PenReach + 1)});
+    if (s.FillBackground) {
+        surface.FillRect(s.Area.left(), s.Area.top(), s.Area.right(), s.Area.bottom(), clWhite);
+    }
     for (const LaneBand& band : s.Layout->Bands) {
-        if (band.Top > s.Area.bottom() || band.ChartTop + band.ChartHeight <= s.Area.top()) {
+        if (Reaches(s, band)) {
+            PaintAxes(s, band, surface);
+            if (band.Kind == Lane::Data) {
+                PaintMarks(s, band, surface);
+            }
+        }
+    }
+    PaintLines(s, s.Scale.TimeAt(s.Area.left() - PenReach),
+               s.Scale.TimeAt(s.Area.right() + PenReach + 1), surface);
+    if (const LaneBand* data = s.Layout->BandOf(Lane::Data); data && Reaches(s, *data)) {
+        PaintSlotLabels(s, *data, surface);
+    }
+}
+
+void PaintLines(const LaneScene& s, bus::Time from, bus::Time to, TSurface& surface) {
+    from = std::max(from, s.Scale.Origin);
+    to = std::min({to, s.DrawnTo, s.End});
+    if (from > to) {
+        return;
+    }
+    for (const LaneBand& band : s.Layout->Bands) {
+        if (!Reaches(s, band)) {
             continue;
         }
-        PaintAxes(s, band, surface);
         const TPen pen{LookOf(band.Kind).Color, TraceWidth, TPenStyle::Solid};
         const LevelRows rows{band.HighY, band.LowY, band.MiddleY};
         if (band.Kind == Lane::Data) {
-            PaintMarks(s, band, surface);
-            if (!s.Content->Slots.empty() && from <= to) {
+            if (!s.Content->Slots.empty()) {
                 surface.Polyline(SlotPoints(s.Content->Slots, s.Scale, from, to, rows), pen);
             }
-            PaintSlotLabels(s, band, surface);
-        } else if (const bus::Line* line = LineOf(*s.Content, band.Kind); line && from <= to) {
+        } else if (const bus::Line* line = LineOf(*s.Content, band.Kind)) {
             surface.Polyline(LinePoints(*line, s.Scale, from, to, rows), pen);
         }
     }
 }
 
+void PaintSlotLabelOf(const LaneScene& s, std::size_t slot, TSurface& surface) {
+    const LaneBand* data = s.Layout->BandOf(Lane::Data);
+    if (data != nullptr && slot < s.Content->Slots.size()) {
+        PaintSlotLabel(s, *data, s.Content->Slots[slot], surface);
+    }
+}
+
 void PaintTexts(const LaneScene& s, QPainter& painter) {
+    static const QFont font = WindowFont(16, true);
+    static const QFontMetrics metrics(font);
+    static std::array<int, LaneCount> widths{};
     painter.save();
-    painter.setFont(WindowFont(16, true));
+    painter.setFont(font);
     painter.setPen(Qt::black);
     for (const LaneBand& band : s.Layout->Bands) {
-        if (band.Top <= s.Area.bottom() && band.Top + NameHeight > s.Area.top()) {
-            painter.drawText(QRect(s.NamesX, band.Top, 100000, NameHeight),
-                             Qt::AlignLeft | Qt::AlignTop,
-                             QString::fromUtf8(LookOf(band.Kind).Name));
+        const QString name = QString::fromUtf8(LookOf(band.Kind).Name);
+        int& width = widths[static_cast<int>(band.Kind)];
+        width = width > 0 ? width : metrics.horizontalAdvance(name) + 2;
+        const QRect box(s.NamesX, band.Top, width, NameHeight);
+        if (box.intersects(s.Area)) {
+            painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, name);
         }
     }
     painter.restore();
     if (s.Ruler && s.Layout->RulerTop <= s.Area.bottom()) {
-        PaintRuler(painter, s.Scale, s.Zero, s.Layout->RulerTop, s.End, s.Area.left(),
-                   s.Area.right(), s.Content->Period);
+        PaintRuler(painter, s.Scale, s.Ticks, s.Zero, s.Layout->RulerTop, s.End, s.Area.left(),
+                   s.Area.right());
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "common/Color.h"
 #include "ui/lanes/LaneLayout.h"
+#include "ui/lanes/TimeRuler.h"
 #include "ui/lanes/TimeScale.h"
 
 #include <QRect>
@@ -33,15 +34,24 @@ struct LaneScene {
     bool LabelsOnceClockRises = false;
     // Slots whose data cell is coloured.
     const std::map<int, TColor>* Marks = nullptr;
+    // The ruler's ticks at this zoom (TicksFor), worked out once for every paint.
+    RulerTicks Ticks;
     bool Ruler = true;
     // The x of the lanes' names: they stay in sight however far the view is scrolled.
     int NamesX = 0;
-    // The part to paint, in the scene's pixels.
+    // The part to paint, in the scene's pixels, and whether the shapes begin by filling it
+    // white (unless the surface is white there already).
     QRect Area;
+    bool FillBackground = true;
 };
 
-// The background, the axes, the lines, the marks and the slots' labels.
+// The background, the axes, the marks, the lines and the slots' labels.
 void PaintShapes(const LaneScene& scene, TSurface& surface);
+// The lines alone from `from` to `to` (within what is drawn): what a step of the drawing adds
+// over a part already painted.
+void PaintLines(const LaneScene& scene, bus::Time from, bus::Time to, TSurface& surface);
+// One slot's name and value, where they reach the scene's area.
+void PaintSlotLabelOf(const LaneScene& scene, std::size_t slot, TSurface& surface);
 // The lanes' names and the ruler, in the scene's pixels.
 void PaintTexts(const LaneScene& scene, QPainter& painter);
 // Both on painter (in the scene's pixels), scale device pixels to one of them; snap puts

@@ -104,6 +104,8 @@ void LanesPicture::PaintRow(QPainter& painter, int row, double scale, bool snap)
     scene.End = rows_[row].second;
     // Drawn whole, to the last sample as the animation ends.
     scene.DrawnTo = content_.TimeOfSample(content_.Samples());
+    scene.Ticks = TicksFor(content_.Period, scene.Scale.PixelsPerNs,
+                           content_.DrawingEnd() - content_.Trace.Begin);
     scene.Ruler = !content_.Empty();
     scene.Area = QRect(QPoint(0, 0), RowSize());
     PaintScene(scene, painter, scale, snap);

@@ -85,7 +85,7 @@ void SignalLanes::Relayout() {
     shown_ = LanesOf(content_, hidden_);
     layout_ = LayOut(shown_);
     UpdateScrollBars();
-    viewport()->update();
+    Invalidate();
 }
 
 void SignalLanes::SetLaneHidden(Lane lane, bool hidden) {
@@ -100,7 +100,7 @@ void SignalLanes::SetLabelsOnceClockRises(bool once) {
            Revealed(content_.Slots[revealed_], DrawnTime(), labelsOnceClockRises_)) {
         ++revealed_;
     }
-    viewport()->update();
+    Invalidate();
 }
 
 bus::Time SignalLanes::End() const {
@@ -141,6 +141,7 @@ LaneScene SignalLanes::SceneFor(const QRect& area) const {
     scene.DrawnTo = DrawnTime();
     scene.LabelsOnceClockRises = labelsOnceClockRises_;
     scene.Marks = &marks_;
+    scene.Ticks = ticks_;
     scene.Ruler = !content_.Empty();
     scene.Area = area;
     return scene;
@@ -150,7 +151,7 @@ void SignalLanes::Clear() {
     drawn_ = -1;
     revealed_ = 0;
     following_ = true;
-    viewport()->update();
+    Invalidate();
 }
 
 void SignalLanes::DrawTo(long sample) {
@@ -160,15 +161,41 @@ void SignalLanes::DrawTo(long sample) {
     }
     const bus::Time before = drawn_ < 0 ? content_.Trace.Begin : DrawnTime();
     drawn_ = sample;
-    UpdateBetween(before, DrawnTime());
-    // A slot's labels stand in the middle of its cell, ahead of the drawing.
+    const std::size_t firstRevealed = revealed_;
     const auto& cells = content_.Slots;
     while (revealed_ < cells.size() &&
            Revealed(cells[revealed_], DrawnTime(), labelsOnceClockRises_)) {
-        UpdateBetween(cells[revealed_].Begin, cells[revealed_].End);
         ++revealed_;
     }
+    DrawStep(before, firstRevealed);
+    UpdateBetween(before, DrawnTime());
+    // A slot's labels stand in the middle of its cell, ahead of the drawing.
+    for (std::size_t slot = firstRevealed; slot < revealed_; ++slot) {
+        UpdateBetween(cells[slot].Begin, cells[slot].End);
+    }
     FollowDrawing();
+}
+
+void SignalLanes::DrawStep(bus::Time from, std::size_t firstRevealed) {
+    // At 1x what the view shows is its own bitmap: the step's lines and the labels it
+    // reveals are drawn on it over what is there, as the main window's charts draw theirs,
+    // rather than the part it passes over drawn whole again.
+    if (view_.size() != viewport()->size() || viewport()->devicePixelRatioF() != 1.0) {
+        return;
+    }
+    const LaneLayout moved = layout_.Moved(-scrollTop_);
+    LaneScene scene = SceneFor(viewport()->rect());
+    scene.Layout = &moved;
+    TRasterSurface surface(&view_);
+    PaintLines(scene, from, DrawnTime(), surface);
+    for (std::size_t slot = firstRevealed; slot < revealed_; ++slot) {
+        PaintSlotLabelOf(scene, slot, surface);
+    }
+}
+
+void SignalLanes::Invalidate() {
+    stale_ = viewport()->rect();
+    viewport()->update();
 }
 
 void SignalLanes::DrawWhole() {
@@ -212,7 +239,7 @@ void SignalLanes::ScrollTo(long long x, bool byUser) {
     settingBars_ = true;
     horizontalScrollBar()->setValue(static_cast<int>(scroll_ / barUnit_));
     settingBars_ = false;
-    viewport()->update();
+    Invalidate();
 }
 
 void SignalLanes::SetScrollX(long long x) {
@@ -220,6 +247,8 @@ void SignalLanes::SetScrollX(long long x) {
 }
 
 void SignalLanes::UpdateScrollBars() {
+    // The ruler's ticks at this zoom, for every paint until the next change.
+    ticks_ = TicksFor(content_.Period, PixelsPerNs(), End() - content_.Trace.Begin);
     const long long widest = std::max<long long>(DrawingWidth() - viewport()->width(), 0);
     barUnit_ = 1 + widest / (1LL << 30);
     settingBars_ = true;
@@ -245,7 +274,7 @@ void SignalLanes::scrollContentsBy(int, int) {
         const bool atEnd = horizontalScrollBar()->value() == horizontalScrollBar()->maximum();
         ScrollTo(atEnd ? DrawingWidth() : x, true);
     }
-    viewport()->update();
+    Invalidate();
 }
 
 void SignalLanes::resizeEvent(QResizeEvent* event) {
@@ -272,7 +301,7 @@ void SignalLanes::SetPixelsPerPeriod(double pixels, int anchorX) {
     pixelsPerPeriod_ = pixels;
     UpdateScrollBars();
     ScrollTo(std::llround(anchor * PixelsPerNs()) + Margin - anchorX, false);
-    viewport()->update();
+    Invalidate();
 }
 
 int SignalLanes::ZoomAnchor() const {
@@ -319,23 +348,27 @@ void SignalLanes::FitTrace() {
     ScrollTo(0, true);
 }
 
+bus::Time SignalLanes::TimeAtX(int x) const {
+    return SceneFor(QRect()).Scale.TimeAt(x);
+}
+
 int SignalLanes::SlotAtX(int x) const {
-    return content_.SlotAt(SceneFor(QRect()).Scale.TimeAt(x));
+    return content_.SlotAt(TimeAtX(x));
 }
 
 void SignalLanes::MarkSlot(int slot, TColor color) {
     marks_[slot] = color;
-    viewport()->update();
+    Invalidate();
 }
 
 void SignalLanes::UnmarkSlot(int slot) {
     marks_.erase(slot);
-    viewport()->update();
+    Invalidate();
 }
 
 void SignalLanes::ClearMarks() {
     marks_.clear();
-    viewport()->update();
+    Invalidate();
 }
 
 std::optional<LaneBand> SignalLanes::BandOf(Lane lane) const {
@@ -359,29 +392,39 @@ std::optional<Lane> SignalLanes::LaneAtY(int y) const {
 void SignalLanes::paintEvent(QPaintEvent* event) {
     const QRect area = event->rect();
     const LaneLayout moved = layout_.Moved(-scrollTop_);
-    LaneScene scene = SceneFor(area);
-    scene.Layout = &moved;
     QPainter painter(viewport());
     const double scale = viewport()->devicePixelRatioF();
     if (scale != 1.0) {
+        LaneScene scene = SceneFor(area);
+        scene.Layout = &moved;
         PaintScene(scene, painter, scale, true);
         return;
     }
-    // At 1x, the shapes on the view's own bitmap with the charts' conventions, pixel for
-    // pixel as the main window's charts draw them.
+    // At 1x, the view's own bitmap, drawn with the charts' conventions pixel for pixel as the
+    // main window's charts draw theirs: what is stale of it drawn anew, then shown.
     if (view_.size() != viewport()->size()) {
         view_ = QImage(viewport()->size(), QImage::Format_RGB32);
+        stale_ = viewport()->rect();
     }
-    {
-        TRasterSurface surface(&view_);
-        surface.SetClip(area);
-        PaintShapes(scene, surface);
-    }
-    {
+    const QRegion render = stale_.intersected(area);
+    for (const QRect& part : render) {
+        LaneScene scene = SceneFor(part);
+        scene.Layout = &moved;
+        scene.FillBackground = false;
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            std::fill_n(reinterpret_cast<QRgb*>(view_.scanLine(y)) + part.left(), part.width(),
+                        qRgb(255, 255, 255));
+        }
+        {
+            TRasterSurface surface(&view_);
+            surface.SetClip(part);
+            PaintShapes(scene, surface);
+        }
         QPainter texts(&view_);
-        texts.setClipRect(area);
+        texts.setClipRect(part);
         PaintTexts(scene, texts);
     }
+    stale_ -= render;
     painter.drawImage(area, view_, area);
 }
 

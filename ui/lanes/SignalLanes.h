@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QRegion>
 #include <array>
 #include <map>
 #include <optional>
@@ -57,7 +58,9 @@ public:
     void SetLabelsOnceClockRises(bool once);
     bool LabelsOnceClockRises() const { return labelsOnceClockRises_; }
 
-    // The slot under x (the viewport's), or -1; a click there emits SlotClicked.
+    // The time under x (the viewport's), and the slot there, or -1; a click there emits
+    // SlotClicked.
+    bus::Time TimeAtX(int x) const;
     int SlotAtX(int x) const;
     // Colours a slot's cell of the data lane, or takes its colour away.
     void MarkSlot(int slot, TColor color);
@@ -116,6 +119,10 @@ private:
     LaneScene SceneFor(const QRect& area) const;
     // Asks for a repaint of the lanes between two times (the strip the drawing went over).
     void UpdateBetween(bus::Time from, bus::Time to);
+    // Draws what a step of the drawing adds on the view's bitmap, where it can.
+    void DrawStep(bus::Time from, std::size_t firstRevealed);
+    // The whole view to be drawn anew (scrolled, zoomed, changed).
+    void Invalidate();
 
     LaneContent content_;
     std::array<bool, LaneCount> hidden_{};
@@ -145,6 +152,9 @@ private:
     long long dragScroll_ = 0;
     int dragTop_ = 0;
 
-    // The view's own bitmap at 1x, as large as the viewport.
+    RulerTicks ticks_;
+    // The view's own bitmap at 1x, as large as the viewport, and what of it must be drawn
+    // anew from the scene before it is shown.
     QImage view_;
+    QRegion stale_;
 };

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -21,6 +22,16 @@ double OneTwoFive(int n) {
     static const double steps[] = {1, 2, 5};
     const int decade = n >= 0 ? n / 3 : -((-n + 2) / 3);
     return steps[n - 3 * decade] * std::pow(10.0, decade);
+}
+
+const QFont& RulerFont() {
+    static const QFont font = WindowFont();
+    return font;
+}
+
+const QFontMetrics& RulerMetrics() {
+    static const QFontMetrics metrics(RulerFont());
+    return metrics;
 }
 
 } // namespace
@@ -41,8 +52,8 @@ QString TimeText(double ns, double unit) {
     return text.replace(QLatin1Char('.'), QLatin1Char(',')) + name;
 }
 
-RulerTicks TicksFor(bus::Time period, double pixelsPerNs, bus::Time span,
-                    const QFontMetrics& metrics) {
+RulerTicks TicksFor(bus::Time period, double pixelsPerNs, bus::Time span) {
+    const QFontMetrics& metrics = RulerMetrics();
     RulerTicks ticks;
     const double periodPixels = static_cast<double>(std::max<bus::Time>(period, 1)) * pixelsPerNs;
     int n = 0;
@@ -66,6 +77,7 @@ RulerTicks TicksFor(bus::Time period, double pixelsPerNs, bus::Time span,
     };
     measure(0, std::min(last, 20LL));
     measure(std::max(21LL, last - 20), last);
+    ticks.Widest = widest;
     const double tickPixels = ticks.Step * pixelsPerNs;
     for (int every : {1, 2, 5, 10, 20, 50}) {
         ticks.Every = every;
@@ -77,11 +89,9 @@ RulerTicks TicksFor(bus::Time period, double pixelsPerNs, bus::Time span,
     return ticks;
 }
 
-void PaintRuler(QPainter& painter, const TimeScale& scale, bus::Time zero, int top, bus::Time end,
-                int left, int right, bus::Time period) {
-    const QFont font = WindowFont();
-    const QFontMetrics metrics(font);
-    const RulerTicks ticks = TicksFor(period, scale.PixelsPerNs, end - zero, metrics);
+void PaintRuler(QPainter& painter, const TimeScale& scale, const RulerTicks& ticks, bus::Time zero,
+                int top, bus::Time end, int left, int right) {
+    const QFontMetrics& metrics = RulerMetrics();
     // The drawing's edges: a time text never passes them.
     const long long leftEdge = scale.XOf(scale.Origin);
     const long long rightEdge = scale.XOf(end) + LaneMetrics::Margin;
@@ -92,8 +102,9 @@ void PaintRuler(QPainter& painter, const TimeScale& scale, bus::Time zero, int t
     const double to = std::min<double>(static_cast<double>(end - zero),
                                        static_cast<double>(scale.TimeAt(right) - zero) + reach);
     painter.save();
-    painter.setFont(font);
+    painter.setFont(RulerFont());
     painter.setPen(Qt::black);
+    long long firstRight = std::numeric_limits<long long>::min() / 2;
     for (auto k = static_cast<long long>(std::ceil(from / ticks.Step - 1e-9));
          k * ticks.Step <= to + 1e-6; ++k) {
         const double ns = k * ticks.Step;
@@ -101,17 +112,31 @@ void PaintRuler(QPainter& painter, const TimeScale& scale, bus::Time zero, int t
             scale.Left - scale.Scroll +
             std::llround((static_cast<double>(zero - scale.Origin) + ns) * scale.PixelsPerNs);
         const bool labelled = k % ticks.Every == 0;
-        painter.drawLine(static_cast<int>(x), top, static_cast<int>(x),
-                         top + (labelled ? TickLength + 2 : TickLength));
-        if (!labelled) {
+        if (x >= left - 1 && x <= right + 1) {
+            painter.drawLine(static_cast<int>(x), top, static_cast<int>(x),
+                             top + (labelled ? TickLength + 2 : TickLength));
+        }
+        // Far from the part painted, a text is not even written out (but for the one at the
+        // left edge, which may push the next one away).
+        if (!labelled || (x > leftEdge && (x + ticks.Widest < left || x - ticks.Widest > right))) {
             continue;
         }
         const QString text = TimeText(ns, ticks.Unit);
         const int width = metrics.horizontalAdvance(text);
-        // Centred on its tick, one at the left edge starting at it.
+        // Centred on its tick, one at the left edge starting at it; a text that would touch
+        // the one at the left edge left out.
         const long long textLeft =
             x <= leftEdge ? x : std::min<long long>(x - width / 2, rightEdge - width);
-        painter.drawText(static_cast<int>(textLeft), top + TickLength + 3 + metrics.ascent(), text);
+        if (textLeft < firstRight + TextGap) {
+            continue;
+        }
+        if (x <= leftEdge) {
+            firstRight = textLeft + width;
+        }
+        if (textLeft <= right && textLeft + width >= left) {
+            painter.drawText(static_cast<int>(textLeft), top + TickLength + 3 + metrics.ascent(),
+                             text);
+        }
     }
     painter.restore();
 }

@@ -9,7 +9,6 @@
 
 #include <QString>
 
-class QFontMetrics;
 class QPainter;
 
 struct RulerTicks {
@@ -17,11 +16,13 @@ struct RulerTicks {
     int Every = 1;   // a time is written every this many ticks
     // What the times are written in: 1e3 (µs), 1e6 (ms) or 1e9 (s) nanoseconds.
     double Unit = 1e3;
+    // The widest text (pixels).
+    int Widest = 0;
 };
 
-// The ticks for a clock period drawn at pixelsPerNs, over a trace that lasts span.
-RulerTicks TicksFor(bus::Time period, double pixelsPerNs, bus::Time span,
-                    const QFontMetrics& metrics);
+// The ticks for a clock period drawn at pixelsPerNs, over a trace that lasts span, their
+// texts in the ruler's font.
+RulerTicks TicksFor(bus::Time period, double pixelsPerNs, bus::Time span);
 
 // "12,5 µs", "3 ms": a time in the unit, to the nanosecond, in French.
 QString TimeText(double ns, double unit);
@@ -29,5 +30,5 @@ QString TimeText(double ns, double unit);
 // The ruler at top: ticks counted from the time zero (written 0), drawn from scale's Origin
 // up to end, between the x of left and right (the part of the view to paint). A text never
 // passes the drawing's edges.
-void PaintRuler(QPainter& painter, const TimeScale& scale, bus::Time zero, int top, bus::Time end,
-                int left, int right, bus::Time period);
+void PaintRuler(QPainter& painter, const TimeScale& scale, const RulerTicks& ticks, bus::Time zero,
+                int top, bus::Time end, int left, int right);

@@ -7,7 +7,7 @@
 //            runs at rest: it should be about nothing);
 //   open     from OpenWorkshop() in a running program (as Ctrl+T) to the window's first
 //            paint, the first time and again after it was closed;
-//   fastest  32 bytes, the most the workshop draws, at the animation's fastest: the run's
+//   fastest  32 bytes at the animation's fastest: the run's
 //            length on the real clock and its processor time.
 // Usage: bench_workshop_run [workshop|main|fastest] [runs]. Prints milliseconds.
 #include "bench/ProcessTime.h"

@@ -3,6 +3,7 @@
 // the columns, the lanes a trace has, a recording's lines at their own times, zoom and pan,
 // the view following the drawing, slots found from a click and marked, labels held until the
 // clock rises, pictures cut into rows, and a long transaction that costs the view no memory.
+#include "bus/Decoder.h"
 #include "bus/Notation.h"
 #include "bus/Timeline.h"
 #include "ui/lanes/LanesPicture.h"
@@ -18,10 +19,10 @@
 #include <QSvgRenderer>
 #include <QTest>
 #include <cstdio>
-#include <utility>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -105,8 +106,10 @@ TEST(TracePoints, AMillionEdgesInAHundredColumnsGiveAFewPointsAColumn) {
 
 LaneContent WithLines(std::vector<bus::Line> lines, std::vector<LaneSlot> cells = {}) {
     LaneContent content;
-    content.Trace.Lines = std::move(lines);
-    content.Trace.End = 100000;
+    bus::Trace trace;
+    trace.Lines = std::move(lines);
+    trace.End = 100000;
+    content.SetTrace(std::move(trace));
     content.Slots = std::move(cells);
     return content;
 }
@@ -178,11 +181,13 @@ protected:
 // each edge where it happened, the sides of the devices left out.
 TEST_F(LanesTest, ARecordingsLinesAndSlotsShowAtTheirOwnTimes) {
     LaneContent recorded;
-    recorded.Trace.Lines = {
+    bus::Trace trace;
+    trace.Lines = {
         LineOf(Level::High, {{4000, Level::Low}, {9000, Level::High}, {13700, Level::Low}},
                bus::Signal::Scl),
         LineOf(Level::High, {{2000, Level::Low}, {16000, Level::High}}, bus::Signal::Sda)};
-    recorded.Trace.End = 30000;
+    trace.End = 30000;
+    recorded.SetTrace(std::move(trace));
     recorded.Period = 10000;
     recorded.Slots = {{0, 4000, -1, "S", -1, 0}, {4000, 13700, 9000, "A6", 0, 1}};
     lanes.SetContent(recorded);
@@ -192,8 +197,8 @@ TEST_F(LanesTest, ARecordingsLinesAndSlotsShowAtTheirOwnTimes) {
     const QImage screen = Screen();
     const LaneBand scl = *lanes.BandOf(Lane::Scl);
     // SCL low from 4 µs to 9 µs, high again until 13.7 µs.
-    for (const auto& [t, high] : {std::pair{3000, true}, {6000, false}, {11000, true},
-                                  {20000, false}}) {
+    for (const auto& [t, high] :
+         {std::pair{3000, true}, {6000, false}, {11000, true}, {20000, false}}) {
         EXPECT_EQ(screen.pixel(X(t), scl.HighY) == Red, high) << t;
         EXPECT_EQ(screen.pixel(X(t), scl.LowY) == Red, !high) << t;
     }
@@ -206,10 +211,38 @@ TEST_F(LanesTest, ARecordingsLinesAndSlotsShowAtTheirOwnTimes) {
     EXPECT_TRUE(Holds(screen, QRect(X(4000), data.ChartTop + 22, X(13700) - X(4000), 14), Green));
 }
 
+// A recording as its decoder reads it: the wires alone, the decoded slots at their times,
+// and the transaction found in it as what "fit the transaction" fits.
+TEST_F(LanesTest, ADecodedRecordingShowsItsTransactionAmongTheRest) {
+    const bus::Timeline played = Played("S 0x50 W A 0x10 A Sr 0x50 R A 0xCA N P");
+    auto recording = std::make_shared<bus::Trace>();
+    recording->End = played.End + 2000000; // quiet bus after it, 2 ms
+    for (const bus::Signal signal : {bus::Signal::Scl, bus::Signal::Sda}) {
+        recording->Lines.push_back(*played.Lines.Find(signal));
+    }
+    const bus::Decoded decoded = bus::Decode(*recording);
+    ASSERT_EQ(decoded.Transactions.size(), 1u);
+    lanes.SetContent(LaneContentOf(recording, decoded.Transactions[0]));
+    EXPECT_TRUE(lanes.Shows(Lane::Data) && lanes.Shows(Lane::Scl) && lanes.Shows(Lane::SdaResult));
+    EXPECT_FALSE(lanes.Shows(Lane::SdaMaster) || lanes.Shows(Lane::SdaSlave));
+    const LaneContent played_ = LaneContentOf(played);
+    ASSERT_EQ(lanes.Content().Slots.size(), played_.Slots.size());
+    for (std::size_t i = 0; i < played_.Slots.size(); ++i) {
+        EXPECT_EQ(lanes.Content().Slots[i].Name, played_.Slots[i].Name);
+        EXPECT_EQ(lanes.Content().Slots[i].Value, played_.Slots[i].Value);
+    }
+    // Fit the transaction: it fills the view, the quiet bus after it out of sight.
+    lanes.FitTransaction();
+    EXPECT_NEAR(static_cast<double>(X(decoded.Transactions[0].End)), lanes.viewport()->width() - 5,
+                2);
+    lanes.FitTrace();
+    EXPECT_LT(X(decoded.Transactions[0].End), lanes.viewport()->width() / 2);
+}
+
 TEST_F(LanesTest, ZoomFitsTheTransactionAndPansAlongIt) {
     lanes.SetTimeline(Played(Write(200)));
     lanes.DrawWhole();
-    const Time end = lanes.Content().Trace.End;
+    const Time end = lanes.Content().Trace().End;
     EXPECT_EQ(lanes.PixelsPerPeriod(), SignalLanes::PixelsPerBit);
     EXPECT_GT(lanes.horizontalScrollBar()->maximum(), 0);
 
@@ -371,7 +404,7 @@ TEST(LanesPicture, ALongTransactionIsCutIntoRowsWhereSlotsEnd) {
         if (c.Widest > 0) {
             EXPECT_LE(picture.RowSize().width(), c.Widest);
         }
-        EXPECT_EQ(picture.RowBegin(0), content.Trace.Begin);
+        EXPECT_EQ(picture.RowBegin(0), content.Trace().Begin);
         EXPECT_EQ(picture.RowEnd(picture.RowCount() - 1), content.DrawingEnd());
         for (int row = 1; row < picture.RowCount(); ++row) {
             EXPECT_EQ(picture.RowBegin(row), picture.RowEnd(row - 1));

@@ -5,9 +5,11 @@
 // whatever the trace comes from (a transaction the program plays, a recording and the
 // slots its decoder finds). Plain C++.
 
+#include "bus/Decoder.h"
 #include "bus/Timeline.h"
 #include "bus/Trace.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,8 +29,12 @@ struct LaneSlot {
 };
 
 struct LaneContent {
-    // SCL and SDA on the wires; each device's side of them where it is known.
-    bus::Trace Trace;
+    // SCL and SDA on the wires; each device's side of them where it is known. Shared, never
+    // copied: an hour's recording stays one trace however many views show it.
+    const bus::Trace& Trace() const;
+    void SetTrace(bus::Trace trace);
+    void ShareTrace(std::shared_ptr<const bus::Trace> trace) { trace_ = std::move(trace); }
+
     // In time order, none overlapping.
     std::vector<LaneSlot> Slots;
     // The clock's period (ns): at the usual zoom it takes PixelsPerPeriod pixels, and the
@@ -42,7 +48,7 @@ struct LaneContent {
     // The animation's clock ticks in samples, this many to a period, as the main window's.
     static constexpr int SamplesPerPeriod = 40;
 
-    bool Empty() const { return Trace.Lines.empty(); }
+    bool Empty() const { return Trace().Lines.empty(); }
     // The trace lasts this many samples (rounded up); the time of a sample; the first sample
     // at or after a time.
     long Samples() const;
@@ -56,7 +62,15 @@ struct LaneContent {
     int SlotAt(bus::Time t) const;
     // The index of the first slot that ends after t (Slots.size() when none does).
     std::size_t FirstSlotEndingAfter(bus::Time t) const;
+
+private:
+    std::shared_ptr<const bus::Trace> trace_;
 };
 
 // A transaction as the program plays it: its trace, and each slot with its name and value.
 LaneContent LaneContentOf(const bus::Timeline& timeline);
+// A transaction as a decoder finds it in a recording: the recording's lines (SCL and SDA on
+// the wires: nobody's side of them is recorded), each slot at its recorded times, the clock's
+// usual period, and the transaction as what "fit the transaction" fits.
+LaneContent LaneContentOf(std::shared_ptr<const bus::Trace> recording,
+                          const bus::DecodedTransaction& decoded);

@@ -28,7 +28,7 @@ const LaneLook& LookOf(Lane lane) {
 }
 
 const bus::Line* LineOf(const LaneContent& content, Lane lane) {
-    const bus::Trace& t = content.Trace;
+    const bus::Trace& t = content.Trace();
     switch (lane) {
     case Lane::Data:
         break;

@@ -169,12 +169,23 @@ void PaintShapes(const LaneScene& s, TSurface& surface) {
     }
 }
 
-void PaintLines(const LaneScene& s, bus::Time from, bus::Time to, TSurface& surface) {
+QRegion PaintLines(const LaneScene& s, bus::Time from, bus::Time to, TSurface& surface) {
     from = std::max(from, s.Scale.Origin);
     to = std::min({to, s.DrawnTo, s.End});
+    QRegion touched;
     if (from > to) {
-        return;
+        return touched;
     }
+    const auto draw = [&](const std::vector<QPoint>& points, const TPen& pen) {
+        surface.Polyline(points, pen);
+        if (!points.empty()) {
+            QRect box(points.front(), points.front());
+            for (const QPoint& p : points) {
+                box |= QRect(p, p);
+            }
+            touched += box.adjusted(-PenReach, -PenReach, PenReach, PenReach);
+        }
+    };
     for (const LaneBand& band : s.Layout->Bands) {
         if (!Reaches(s, band)) {
             continue;
@@ -183,12 +194,13 @@ void PaintLines(const LaneScene& s, bus::Time from, bus::Time to, TSurface& surf
         const LevelRows rows{band.HighY, band.LowY, band.MiddleY};
         if (band.Kind == Lane::Data) {
             if (!s.Content->Slots.empty()) {
-                surface.Polyline(SlotPoints(s.Content->Slots, s.Scale, from, to, rows), pen);
+                draw(SlotPoints(s.Content->Slots, s.Scale, from, to, rows), pen);
             }
         } else if (const bus::Line* line = LineOf(*s.Content, band.Kind)) {
-            surface.Polyline(LinePoints(*line, s.Scale, from, to, rows), pen);
+            draw(LinePoints(*line, s.Scale, from, to, rows), pen);
         }
     }
+    return touched;
 }
 
 void PaintSlotLabelOf(const LaneScene& s, std::size_t slot, TSurface& surface) {

@@ -13,6 +13,7 @@
 #include "ui/lanes/TimeScale.h"
 
 #include <QRect>
+#include <QRegion>
 #include <limits>
 #include <map>
 
@@ -48,8 +49,8 @@ struct LaneScene {
 // The background, the axes, the marks, the lines and the slots' labels.
 void PaintShapes(const LaneScene& scene, TSurface& surface);
 // The lines alone from `from` to `to` (within what is drawn): what a step of the drawing adds
-// over a part already painted.
-void PaintLines(const LaneScene& scene, bus::Time from, bus::Time to, TSurface& surface);
+// over a part already painted. Returns the boxes it may have touched.
+QRegion PaintLines(const LaneScene& scene, bus::Time from, bus::Time to, TSurface& surface);
 // One slot's name and value, where they reach the scene's area.
 void PaintSlotLabelOf(const LaneScene& scene, std::size_t slot, TSurface& surface);
 // The lanes' names and the ruler, in the scene's pixels.

@@ -31,7 +31,7 @@ std::vector<std::pair<bus::Time, bus::Time>> CutRows(const LaneContent& content,
                                                      bus::Time longest) {
     std::vector<std::pair<bus::Time, bus::Time>> rows;
     const bus::Time end = content.DrawingEnd();
-    for (bus::Time from = content.Trace.Begin; from < end;) {
+    for (bus::Time from = content.Trace().Begin; from < end;) {
         bus::Time to = from + longest;
         if (to >= end) {
             to = end;
@@ -45,7 +45,7 @@ std::vector<std::pair<bus::Time, bus::Time>> CutRows(const LaneContent& content,
         from = to;
     }
     if (rows.empty()) {
-        rows.emplace_back(content.Trace.Begin, end);
+        rows.emplace_back(content.Trace().Begin, end);
     }
     return rows;
 }
@@ -65,7 +65,7 @@ PictureRows RowsForPage(double printableWidthPoints) {
 LanesPicture::LanesPicture(LaneContent content, PictureRows rows) : content_(std::move(content)) {
     content_.Period = std::max<bus::Time>(content_.Period, 1);
     layout_ = LayOut(LanesOf(content_, {}));
-    const bus::Time span = content_.DrawingEnd() - content_.Trace.Begin;
+    const bus::Time span = content_.DrawingEnd() - content_.Trace().Begin;
     bus::Time longest =
         rows.Count > 0 ? (span + rows.Count - 1) / rows.Count : LongestRow(content_, rows);
     rows_ = CutRows(content_, longest);
@@ -100,12 +100,12 @@ void LanesPicture::PaintRow(QPainter& painter, int row, double scale, bool snap)
     scene.Layout = &layout_;
     scene.Scale = {rows_[row].first, static_cast<double>(PixelsPerPeriod) / content_.Period, 0,
                    Margin};
-    scene.Zero = content_.Trace.Begin;
+    scene.Zero = content_.Trace().Begin;
     scene.End = rows_[row].second;
     // Drawn whole, to the last sample as the animation ends.
     scene.DrawnTo = content_.TimeOfSample(content_.Samples());
     scene.Ticks = TicksFor(content_.Period, scene.Scale.PixelsPerNs,
-                           content_.DrawingEnd() - content_.Trace.Begin);
+                           content_.DrawingEnd() - content_.Trace().Begin);
     scene.Ruler = !content_.Empty();
     scene.Area = QRect(QPoint(0, 0), RowSize());
     PaintScene(scene, painter, scale, snap);

@@ -109,7 +109,7 @@ bus::Time SignalLanes::End() const {
 
 long long SignalLanes::DrawingWidth() const {
     return 2 * Margin +
-           std::llround(static_cast<double>(End() - content_.Trace.Begin) * PixelsPerNs());
+           std::llround(static_cast<double>(End() - content_.Trace().Begin) * PixelsPerNs());
 }
 
 bus::Time SignalLanes::TimeOfSample(long sample) const {
@@ -135,8 +135,8 @@ LaneScene SignalLanes::SceneFor(const QRect& area) const {
     LaneScene scene;
     scene.Content = &content_;
     scene.Layout = &layout_;
-    scene.Scale = {content_.Trace.Begin, PixelsPerNs(), scroll_, Margin};
-    scene.Zero = content_.Trace.Begin;
+    scene.Scale = {content_.Trace().Begin, PixelsPerNs(), scroll_, Margin};
+    scene.Zero = content_.Trace().Begin;
     scene.End = End();
     scene.DrawnTo = DrawnTime();
     scene.LabelsOnceClockRises = labelsOnceClockRises_;
@@ -159,7 +159,7 @@ void SignalLanes::DrawTo(long sample) {
     if (sample <= drawn_) {
         return;
     }
-    const bus::Time before = drawn_ < 0 ? content_.Trace.Begin : DrawnTime();
+    const bus::Time before = drawn_ < 0 ? content_.Trace().Begin : DrawnTime();
     drawn_ = sample;
     const std::size_t firstRevealed = revealed_;
     const auto& cells = content_.Slots;
@@ -167,30 +167,38 @@ void SignalLanes::DrawTo(long sample) {
            Revealed(cells[revealed_], DrawnTime(), labelsOnceClockRises_)) {
         ++revealed_;
     }
-    DrawStep(before, firstRevealed);
-    UpdateBetween(before, DrawnTime());
-    // A slot's labels stand in the middle of its cell, ahead of the drawing.
-    for (std::size_t slot = firstRevealed; slot < revealed_; ++slot) {
-        UpdateBetween(cells[slot].Begin, cells[slot].End);
+    if (!DrawStep(before, firstRevealed)) {
+        UpdateBetween(before, DrawnTime());
+        // A slot's labels stand in the middle of its cell, ahead of the drawing.
+        for (std::size_t slot = firstRevealed; slot < revealed_; ++slot) {
+            UpdateBetween(cells[slot].Begin, cells[slot].End);
+        }
     }
     FollowDrawing();
 }
 
-void SignalLanes::DrawStep(bus::Time from, std::size_t firstRevealed) {
+bool SignalLanes::DrawStep(bus::Time from, std::size_t firstRevealed) {
     // At 1x what the view shows is its own bitmap: the step's lines and the labels it
     // reveals are drawn on it over what is there, as the main window's charts draw theirs,
-    // rather than the part it passes over drawn whole again.
+    // and only what they touched is shown anew.
     if (view_.size() != viewport()->size() || viewport()->devicePixelRatioF() != 1.0) {
-        return;
+        return false;
     }
     const LaneLayout moved = layout_.Moved(-scrollTop_);
     LaneScene scene = SceneFor(viewport()->rect());
     scene.Layout = &moved;
     TRasterSurface surface(&view_);
-    PaintLines(scene, from, DrawnTime(), surface);
-    for (std::size_t slot = firstRevealed; slot < revealed_; ++slot) {
-        PaintSlotLabelOf(scene, slot, surface);
+    QRegion touched = PaintLines(scene, from, DrawnTime(), surface);
+    if (const LaneBand* data = moved.BandOf(Lane::Data)) {
+        for (std::size_t slot = firstRevealed; slot < revealed_; ++slot) {
+            PaintSlotLabelOf(scene, slot, surface);
+            const LaneSlot& cell = content_.Slots[slot];
+            touched += QRect(QPoint(static_cast<int>(XOf(cell.Begin)), data->ChartTop),
+                             QPoint(static_cast<int>(XOf(cell.End)), data->AxisY));
+        }
     }
+    viewport()->update(touched.intersected(viewport()->rect()));
+    return true;
 }
 
 void SignalLanes::Invalidate() {
@@ -248,7 +256,7 @@ void SignalLanes::SetScrollX(long long x) {
 
 void SignalLanes::UpdateScrollBars() {
     // The ruler's ticks at this zoom, for every paint until the next change.
-    ticks_ = TicksFor(content_.Period, PixelsPerNs(), End() - content_.Trace.Begin);
+    ticks_ = TicksFor(content_.Period, PixelsPerNs(), End() - content_.Trace().Begin);
     const long long widest = std::max<long long>(DrawingWidth() - viewport()->width(), 0);
     barUnit_ = 1 + widest / (1LL << 30);
     settingBars_ = true;
@@ -288,7 +296,7 @@ double SignalLanes::PixelsPerNs() const {
 }
 
 void SignalLanes::SetPixelsPerPeriod(double pixels, int anchorX) {
-    const double span = static_cast<double>(End() - content_.Trace.Begin);
+    const double span = static_cast<double>(End() - content_.Trace().Begin);
     const double room = std::max(viewport()->width() - 2 * Margin, 1);
     // Out to half the whole trace in the view (or the usual zoom, for a short one); in to
     // a few pixels a nanosecond.
@@ -332,18 +340,19 @@ void SignalLanes::FitTransaction() {
     bus::Time from = content_.FocusBegin;
     bus::Time to = content_.FocusEnd;
     if (to <= from) {
-        from = content_.Trace.Begin;
+        from = content_.Trace().Begin;
         to = End();
     }
     const double room = std::max(viewport()->width() - 2 * Margin, 1);
     SetPixelsPerPeriod(
         room * content_.Period / static_cast<double>(std::max<bus::Time>(to - from, 1)), 0);
-    ScrollTo(std::llround(static_cast<double>(from - content_.Trace.Begin) * PixelsPerNs()), true);
+    ScrollTo(std::llround(static_cast<double>(from - content_.Trace().Begin) * PixelsPerNs()),
+             true);
 }
 
 void SignalLanes::FitTrace() {
     const double room = std::max(viewport()->width() - 2 * Margin, 1);
-    const double span = static_cast<double>(std::max<bus::Time>(End() - content_.Trace.Begin, 1));
+    const double span = static_cast<double>(std::max<bus::Time>(End() - content_.Trace().Begin, 1));
     SetPixelsPerPeriod(room * content_.Period / span, 0);
     ScrollTo(0, true);
 }

@@ -119,8 +119,9 @@ private:
     LaneScene SceneFor(const QRect& area) const;
     // Asks for a repaint of the lanes between two times (the strip the drawing went over).
     void UpdateBetween(bus::Time from, bus::Time to);
-    // Draws what a step of the drawing adds on the view's bitmap, where it can.
-    void DrawStep(bus::Time from, std::size_t firstRevealed);
+    // Draws what a step of the drawing adds on the view's bitmap and shows it, where it can
+    // (at 1x); false where the view must draw that part anew.
+    bool DrawStep(bus::Time from, std::size_t firstRevealed);
     // The whole view to be drawn anew (scrolled, zoomed, changed).
     void Invalidate();
 

@@ -6,6 +6,7 @@
 #include "bus/Decoder.h"
 #include "bus/Notation.h"
 #include "bus/Timeline.h"
+#include "support/ResidentSize.h"
 #include "ui/lanes/LanesPicture.h"
 #include "ui/lanes/SignalLanes.h"
 #include "ui/lanes/TracePoints.h"
@@ -19,9 +20,7 @@
 #include <QSvgRenderer>
 #include <QTest>
 #include <cstdio>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -456,15 +455,6 @@ TEST(LanesPicture, ABitmapTooLargeIsRefusedWithItsSize) {
         EXPECT_EQ(refusal.isEmpty(), c.Says[0] == '\0') << refusal.toStdString();
         EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.Says))) << refusal.toStdString();
     }
-}
-
-// Resident set size of this process, in bytes.
-long ResidentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
 }
 
 // 1,000 bytes played, drawn whole and looked at from end to end at several zooms: the view

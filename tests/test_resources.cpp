@@ -2,23 +2,13 @@
 // What a program left running for hours must not do: grow with every run. A thousand runs
 // of the six commands, the clock driven by the test, leave the resident size flat.
 #include "support/MainWindowFixture.h"
+#include "support/ResidentSize.h"
 #include "support/RunDriver.h"
 
 #include <QClipboard>
 #include <cstdio>
-#include <fstream>
-#include <unistd.h>
 
 namespace {
-
-// Resident set size of this process, in bytes.
-long ResidentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
-}
 
 class Resources : public MainWindowTest {
 protected:

@@ -162,16 +162,15 @@ void PaintShapes(const LaneScene& s, TSurface& surface) {
             }
         }
     }
-    PaintLines(s, s.Scale.TimeAt(s.Area.left() - PenReach),
-               s.Scale.TimeAt(s.Area.right() + PenReach + 1), surface);
+    PaintLines(s, s.Scale.Origin, s.End, surface);
     if (const LaneBand* data = s.Layout->BandOf(Lane::Data); data && Reaches(s, *data)) {
         PaintSlotLabels(s, *data, surface);
     }
 }
 
 QRegion PaintLines(const LaneScene& s, bus::Time from, bus::Time to, TSurface& surface) {
-    from = std::max(from, s.Scale.Origin);
-    to = std::min({to, s.DrawnTo, s.End});
+    from = std::max({from, s.Scale.Origin, s.Scale.TimeAt(s.Area.left() - PenReach)});
+    to = std::min({to, s.DrawnTo, s.End, s.Scale.TimeAt(s.Area.right() + PenReach + 1)});
     QRegion touched;
     if (from > to) {
         return touched;

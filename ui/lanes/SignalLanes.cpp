@@ -167,7 +167,10 @@ void SignalLanes::DrawTo(long sample) {
            Revealed(cells[revealed_], DrawnTime(), labelsOnceClockRises_)) {
         ++revealed_;
     }
-    if (!DrawStep(before, firstRevealed)) {
+    if (XOf(DrawnTime()) - XOf(before) > viewport()->width()) {
+        // A step wider than the view (the whole drawn at once): the view drawn anew.
+        Invalidate();
+    } else if (!DrawStep(before, firstRevealed)) {
         UpdateBetween(before, DrawnTime());
         // A slot's labels stand in the middle of its cell, ahead of the drawing.
         for (std::size_t slot = firstRevealed; slot < revealed_; ++slot) {

@@ -388,11 +388,14 @@ TEST(LanesPicture, ALongTransactionIsCutIntoRowsWhereSlotsEnd) {
         PictureRows Rows;
         int Count;  // rows expected, 0 for any
         int Widest; // the rows' widest, 0 for any
+        bool AtSlotEnds = true;
     } cases[] = {
         {"as many rows as asked", {4, 0}, 4, 0},
         {"rows no wider than asked", {0, 1200}, 0, 1200},
         {"rows as wide as an A4 sheet's printable width, landscape", RowsForPage(757), 0, 1009},
         {"rows no wider than a bitmap opens at three times the size", {}, 5, 32767 / 3},
+        // The STOP's slot is longer than a period: it is cut.
+        {"more rows than clock periods: one period a row", {100000, 0}, 0, 2 * 5 + 56, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -408,7 +411,8 @@ TEST(LanesPicture, ALongTransactionIsCutIntoRowsWhereSlotsEnd) {
         for (int row = 1; row < picture.RowCount(); ++row) {
             EXPECT_EQ(picture.RowBegin(row), picture.RowEnd(row - 1));
             const std::size_t slot = content.FirstSlotEndingAfter(picture.RowBegin(row) - 1);
-            EXPECT_EQ(content.Slots[slot].End, picture.RowBegin(row)) << "row " << row;
+            EXPECT_TRUE(!c.AtSlotEnds || content.Slots[slot].End == picture.RowBegin(row))
+                << "row " << row;
         }
     }
     // A short transaction keeps its one row, as wide as its periods.

@@ -66,8 +66,10 @@ LanesPicture::LanesPicture(LaneContent content, PictureRows rows) : content_(std
     content_.Period = std::max<bus::Time>(content_.Period, 1);
     layout_ = LayOut(LanesOf(content_, {}));
     const bus::Time span = content_.DrawingEnd() - content_.Trace().Begin;
+    // A row holds one clock period at least, however many rows are asked for.
     bus::Time longest =
-        rows.Count > 0 ? (span + rows.Count - 1) / rows.Count : LongestRow(content_, rows);
+        std::max(content_.Period, rows.Count > 0 ? (span + rows.Count - 1) / rows.Count
+                                                 : LongestRow(content_, rows));
     rows_ = CutRows(content_, longest);
     // So many rows asked for: each a little longer until the slots' ends allow them.
     while (rows.Count > 0 && static_cast<int>(rows_.size()) > rows.Count) {

@@ -5,8 +5,9 @@
 
 namespace {
 
-// Walks the steps of a lane (Count of them; the i-th at TimeOf(i), after which the lane
-// stands on row RowAfter(i); RowBefore before the first) and builds the polyline.
+// Walks the steps of a lane (the i-th at TimeOf(i), after which the lane stands on row
+// RowAfter(i); RowBefore before the first; FirstAfter(t) the first step after t, found by
+// halves) and builds the polyline.
 template <typename Steps>
 std::vector<QPoint> PointsOf(const Steps& steps, const TimeScale& scale, bus::Time from,
                              bus::Time to, const LevelRows& rows) {
@@ -17,7 +18,6 @@ std::vector<QPoint> PointsOf(const Steps& steps, const TimeScale& scale, bus::Ti
             points.push_back(p);
         }
     };
-    const std::size_t count = steps.Count();
     // The first step after `to`, where the walk stops.
     const std::size_t stop = steps.FirstAfter(to);
     std::size_t i = steps.FirstAfter(from);
@@ -39,7 +39,6 @@ std::vector<QPoint> PointsOf(const Steps& steps, const TimeScale& scale, bus::Ti
         i = j;
     }
     point(scale.XOf(to), row);
-    (void)count;
     return points;
 }
 
@@ -56,7 +55,6 @@ int RowOf(int value, const LevelRows& rows) {
 struct LineSteps {
     const bus::Line& Line;
     const LevelRows& Rows;
-    std::size_t Count() const { return Line.EdgeCount(); }
     std::size_t FirstAfter(bus::Time t) const { return Line.EdgeAfter(t); }
     bus::Time TimeOf(std::size_t i) const { return Line.Edges()[i].At; }
     int RowBefore() const { return RowOf(Line.Initial(), Rows); }
@@ -66,7 +64,6 @@ struct LineSteps {
 struct SlotSteps {
     const std::vector<LaneSlot>& Slots;
     const LevelRows& Rows;
-    std::size_t Count() const { return Slots.size(); }
     std::size_t FirstAfter(bus::Time t) const {
         return static_cast<std::size_t>(
             std::upper_bound(Slots.begin(), Slots.end(), t,

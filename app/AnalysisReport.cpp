@@ -64,9 +64,9 @@ bus::Speed UsualSpeed(const RecordingAnalysis& a) {
     for (const bus::Verdicts& v : a.Judged) {
         ++speeds[v.JudgedAt];
     }
-    return std::max_element(speeds.begin(), speeds.end(), [](const auto& x, const auto& y) {
-               return x.second < y.second;
-           })->first;
+    return std::max_element(speeds.begin(), speeds.end(),
+                            [](const auto& x, const auto& y) { return x.second < y.second; })
+        ->first;
 }
 
 } // namespace
@@ -182,8 +182,7 @@ QJsonObject MeasureObject(const bus::Measure& m) {
             {"verdict", Text(bus::VerdictText(m.Judged))}};
 }
 
-QJsonObject TransactionObject(const RecordingAnalysis& a, std::size_t i,
-                              const QJsonArray& events) {
+QJsonObject TransactionObject(const RecordingAnalysis& a, std::size_t i, const QJsonArray& events) {
     const bus::DecodedTransaction& t = a.Decoded.Transactions[i];
     const bus::Verdicts& v = a.Judged[i];
     const WrittenTransaction written = WrittenOf(t);
@@ -201,8 +200,8 @@ QJsonObject TransactionObject(const RecordingAnalysis& a, std::size_t i,
         {"complete", t.Complete},
         {"speed", Text(bus::SpeedName(v.JudgedAt))},
         {"speed_given", v.SpeedGiven},
-        {"clock", v.ClockPeriod > 0 ? QJsonValue(1e9 / static_cast<double>(v.ClockPeriod))
-                                    : QJsonValue()},
+        {"clock",
+         v.ClockPeriod > 0 ? QJsonValue(1e9 / static_cast<double>(v.ClockPeriod)) : QJsonValue()},
         {"verdict", Text(bus::VerdictText(v.Overall))},
         {"verdicts", measures},
         {"events", events},

@@ -56,7 +56,8 @@ const std::vector<ValueOption>& ValueOptions() {
          QStringLiteral("un nom de fichier, ou - pour la sortie standard")},
         {Valued("format",
                 QStringLiteral("Format du fichier : png, svg, pdf, vcd ou json (par défaut, "
-                               "celui de l'extension)."),
+                               "celui de l'extension). Avec --analyse : text (par défaut) ou "
+                               "json."),
                 "FORMAT"),
          QStringLiteral("png, svg, pdf, vcd ou json")},
         {Valued("command",
@@ -78,7 +79,9 @@ const std::vector<ValueOption>& ValueOptions() {
          QStringLiteral("une transaction, de S à P")},
         {Valued("speed",
                 QStringLiteral("Vitesse du bus pour --transaction : standard (100 kHz, par "
-                               "défaut), fast (400 kHz) ou fast-plus (1 MHz)."),
+                               "défaut), fast (400 kHz) ou fast-plus (1 MHz). Avec --analyse, "
+                               "celle à laquelle juger chaque transaction, au lieu de celle de "
+                               "son horloge."),
                 "VITESSE", QStringLiteral("standard")),
          QStringLiteral("standard, fast ou fast-plus")},
         {Valued("address",
@@ -541,7 +544,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
         "Sans argument, ouvre la fenêtre. Avec --export, déroule une commande (--command)\n"
         "ou une transaction (--transaction) sans fenêtre et enregistre l'image du\n"
         "chronogramme (.png, .svg, .pdf) ou ses signaux (.vcd pour un analyseur logique,\n"
-        ".json pour WaveDrom). Avec --atelier, ouvre l'atelier de trames."));
+        ".json pour WaveDrom). Avec --atelier, ouvre l'atelier de trames. Avec --analyse,\n"
+        "explique l'enregistrement d'un analyseur logique, transaction par transaction."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Affiche cette aide."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},

@@ -89,20 +89,25 @@ int main(int argc, char** argv) {
          [&] {
              const auto start = std::chrono::steady_clock::now();
              bench::InflateOnly(path, capture::Inflate::Zlib);
-             return Run{std::chrono::duration<double, std::milli>(
-                            std::chrono::steady_clock::now() - start)
-                            .count(),
-                        0};
+             return Run{
+                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count(),
+                 0};
          }},
-        {"trameline --analyse", [&] { return Process({TRAMELINE_BINARY, "--analyse", path}); }},
+        {"trameline --analyse",
+         [&] {
+             return Process({TRAMELINE_BINARY, "--analyse", path});
+         }},
         {"trameline --analyse (JSON)",
-         [&] { return Process({TRAMELINE_BINARY, "--analyse", path, "--format", "json"}); }},
+         [&] {
+             return Process({TRAMELINE_BINARY, "--analyse", path, "--format", "json"});
+         }},
     };
     if (Installed("sigrok-cli")) {
-        ways.push_back({"sigrok-cli -P i2c", [&] {
-                            return Process({"sigrok-cli", "-i", path, "-P",
-                                            "i2c:scl=" + scl + ":sda=" + sda});
-                        }});
+        ways.push_back(
+            {"sigrok-cli -P i2c", [&] {
+                 return Process({"sigrok-cli", "-i", path, "-P", "i2c:scl=" + scl + ":sda=" + sda});
+             }});
     }
     for (int round = 0; round < rounds; ++round) {
         for (Way& way : ways) {

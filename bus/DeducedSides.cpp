@@ -90,8 +90,7 @@ Line Clipped(const Line& wire, const std::string& name, Signal signal, Time from
 
 } // namespace
 
-Trace DeducedSides(const Trace& wires, const DecodedTransaction& transaction, Time from,
-                   Time to) {
+Trace DeducedSides(const Trace& wires, const DecodedTransaction& transaction, Time from, Time to) {
     const Line* scl = wires.Find(Signal::Scl);
     const Line* sda = wires.Find(Signal::Sda);
     if (!scl || !sda) {

@@ -73,9 +73,9 @@ void ExpectSidesOfPlayed(const std::string& text, Speed speed) {
 } // namespace
 
 TEST(DeducedSides, AreThePlayedOnesWhereTheWiresTellThem) {
-    for (const char* text : {"S 0x50 W A 0x10 A Sr 0x50 R A 0xCA A 0x0F N P",
-                             "S 0x50 W A ~3 0x10 A ~16 0xFF A P", "S 0x2A R A ~1 0x00 N P",
-                             "S 1010100101 W A A 0x55 A P", "S 0x50 W N P"}) {
+    for (const char* text :
+         {"S 0x50 W A 0x10 A Sr 0x50 R A 0xCA A 0x0F N P", "S 0x50 W A ~3 0x10 A ~16 0xFF A P",
+          "S 0x2A R A ~1 0x00 N P", "S 1010100101 W A A 0x55 A P", "S 0x50 W N P"}) {
         for (const Speed speed : {Speed::Standard, Speed::FastPlus}) {
             ExpectSidesOfPlayed(text, speed);
         }
@@ -105,8 +105,8 @@ TEST(DeducedSides, AStretchBelongsToTheBitAfterIt) {
 
 // Between two times, the lines are clipped there, whatever the wires hold around.
 TEST(DeducedSides, StayWithinTheirSpan) {
-    const Trace played = TraceOf(Play(ParseTransaction("S 0x50 W A 0x10 A P").Transaction,
-                                      Speed::Standard));
+    const Trace played =
+        TraceOf(Play(ParseTransaction("S 0x50 W A 0x10 A P").Transaction, Speed::Standard));
     const Trace wires = WiresOf(played);
     const Decoded decoded = Decode(wires);
     const DecodedTransaction& t = decoded.Transactions[0];

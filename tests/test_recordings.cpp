@@ -19,9 +19,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -59,9 +59,9 @@ std::vector<std::pair<bus::Time, bus::Level>> Edges(const bus::Line& line) {
 // other lets it go.
 void ExpectSidesAgree(const bus::Trace& sides, const bus::DecodedTransaction& t) {
     for (const bus::Signal signal : {bus::Signal::Scl, bus::Signal::Sda}) {
-        const bus::Line wired =
-            bus::WiredAnd("", signal,
-                          {sides.Find(signal, bus::MasterDriver), sides.Find(signal, bus::SlaveDriver)});
+        const bus::Line wired = bus::WiredAnd(
+            "", signal,
+            {sides.Find(signal, bus::MasterDriver), sides.Find(signal, bus::SlaveDriver)});
         const bus::Line& wire = *sides.Find(signal);
         EXPECT_EQ(wired.Initial(), wire.Initial());
         EXPECT_EQ(Edges(wired), Edges(wire)) << (signal == bus::Signal::Scl ? "SCL" : "SDA");
@@ -94,8 +94,7 @@ TEST(Recordings, EachIsExplainedTransactionByTransaction) {
         const std::vector<bus::DecodedTransaction>& decoded = analysis->Decoded.Transactions;
 
         QJsonParseError error;
-        const QJsonObject json =
-            QJsonDocument::fromJson(AnalysisJson(*analysis), &error).object();
+        const QJsonObject json = QJsonDocument::fromJson(AnalysisJson(*analysis), &error).object();
         ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
         const QJsonArray transactions = json.value("transactions").toArray();
         ASSERT_EQ(transactions.size(), static_cast<qsizetype>(decoded.size()));
@@ -123,9 +122,9 @@ TEST(Recordings, EachIsExplainedTransactionByTransaction) {
                 EXPECT_GE(v.toObject().value("worst").toDouble(), 0);
             }
             events += t.value("events").toArray().size();
-            ExpectSidesAgree(bus::DeducedSides(analysis->Bus, decoded[i], decoded[i].Begin,
-                                               decoded[i].End),
-                             decoded[i]);
+            ExpectSidesAgree(
+                bus::DeducedSides(analysis->Bus, decoded[i], decoded[i].Begin, decoded[i].End),
+                decoded[i]);
         }
         EXPECT_EQ(events, static_cast<qsizetype>(analysis->Decoded.Events.size()));
 
@@ -149,8 +148,8 @@ TEST(Recordings, EachIsExplainedTransactionByTransaction) {
 // A stretch of the clock, deduced from the wires alone, is the slave's: it holds SCL from
 // the fall to the rise, and the master lets it go after its usual low time.
 TEST(Recordings, AStretchedClockIsTheSlaves) {
-    const capture::Result<RecordingAnalysis> analysis = AnalyseFile(
-        TRAMELINE_CAPTURES "/sensirion_sht2x/i2c-sht21-100khz-read-serial-hold.sr", {});
+    const capture::Result<RecordingAnalysis> analysis =
+        AnalyseFile(TRAMELINE_CAPTURES "/sensirion_sht2x/i2c-sht21-100khz-read-serial-hold.sr", {});
     ASSERT_TRUE(analysis) << analysis.Error();
     int stretched = 0;
     for (std::size_t i = 0; i < analysis->Decoded.Transactions.size(); ++i) {
@@ -177,14 +176,15 @@ TEST(Recordings, AStretchedClockIsTheSlaves) {
 // Names with quotes, backslashes, control characters and bytes that are not UTF-8, in the
 // file's name and in its channels': the JSON stays valid, the names readable.
 TEST(Recordings, TheJsonIsValidWhateverTheNamesHold) {
-    const bus::Trace played = bus::TraceOf(bus::Play(
-        bus::ParseTransaction("S 0x50 W A 0x10 A Sr 0x50 R A 0xCA N P").Transaction,
-        bus::Speed::Standard));
+    const bus::Trace played = bus::TraceOf(
+        bus::Play(bus::ParseTransaction("S 0x50 W A 0x10 A Sr 0x50 R A 0xCA N P").Transaction,
+                  bus::Speed::Standard));
     const std::string names[] = {"S\"C\\L\x01", "\xff\xfeSDA\x7f\xe2\x80\xa8"};
     std::string vcd = "$timescale 1 ns $end\n$var wire 1 ! " + names[0] + " $end\n$var wire 1 # " +
                       names[1] + " $end\n$enddefinitions $end\n#0\n1!\n1#\n";
     std::map<bus::Time, std::string> changes;
-    for (const auto& [signal, id] : {std::pair{bus::Signal::Scl, '!'}, std::pair{bus::Signal::Sda, '#'}}) {
+    for (const auto& [signal, id] :
+         {std::pair{bus::Signal::Scl, '!'}, std::pair{bus::Signal::Sda, '#'}}) {
         for (const bus::Edge& e : played.Find(signal)->Edges()) {
             changes[e.At] += (e.To == bus::Level::Low ? "0" : "1") + std::string(1, id) + '\n';
         }

@@ -60,6 +60,11 @@ TEST(RecordingsCommandLineParser, TheRecordingAndWhatIsSaidBesideItAreRead) {
     EXPECT_EQ(parsed.Request.Capture->Words.Rate, 200e3);
     EXPECT_EQ(parsed.Request.Index, 12);
     EXPECT_EQ(parsed.Request.Format, DiagramFormat::WaveJson);
+
+    const QString help = ParseCommandLine({"trameline", "--help"}).Text;
+    for (const char* option : {"--analyse", "--capture", "--index", "--scl", "--sda", "--rate"}) {
+        EXPECT_TRUE(help.contains(option)) << option;
+    }
 }
 
 // Each file that cannot be explained: status 1, one line on standard error that names the
@@ -94,9 +99,8 @@ TEST_F(RecordingsCommandLine, EachRecordingThatCannotBeExplainedIsRefusedWithIts
          {"--scl", "HORLOGE"},
          "aucun canal « HORLOGE » (demandé pour SCL) ; ses canaux : 0 « SCL », 1 « SDA » (--scl et "
          "--sda, par leur nom ou leur numéro)."},
-        {Write("muets.vcd",
-               "$timescale 1 us $end\n$var wire 1 ! a $end\n$var wire 1 \" b $end\n"
-               "$enddefinitions $end\n#0 1! 0\"\n#10 0!\n#20 1\"\n#30\n"),
+        {Write("muets.vcd", "$timescale 1 us $end\n$var wire 1 ! a $end\n$var wire 1 \" b $end\n"
+                            "$enddefinitions $end\n#0 1! 0\"\n#10 0!\n#20 1\"\n#30\n"),
          {},
          "aucun canal ne se comporte comme SCL et SDA"},
         {Write("vecteurs.vcd", "$timescale 1 ns $end\n$var wire 8 ! bus $end\n"
@@ -106,9 +110,7 @@ TEST_F(RecordingsCommandLine, EachRecordingThatCannotBeExplainedIsRefusedWithIts
         {Write("lignes.csv", "Time [s],SCL,SDA\n0.0,1,1\n0.1,0,1\n0.2,2,1\n"),
          {},
          "ligne 4 : « 2 » n'est ni 0 ni 1 (voie « SCL »)."},
-        {Write("calme.vcd", vcdHeader + "#0 1! 1\"\n#1000\n"),
-         {},
-         "aucune trame I2C trouvée"},
+        {Write("calme.vcd", vcdHeader + "#0 1! 1\"\n#1000\n"), {}, "aucune trame I2C trouvée"},
     };
     // A gigabyte of nothing, refused after its first bytes (a sparse file takes no room).
     QFile huge(File("enorme.sr"));
@@ -143,8 +145,9 @@ TEST_F(RecordingsCommandLine, AnAnalysisNeedsNoDisplay) {
     EXPECT_EQ(text.Status, 0);
     EXPECT_EQ(text.Err, "");
     const QStringList lines = text.Out.split('\n');
-    EXPECT_EQ(lines.value(0), "« " + Ds3231 + " » : session sigrok, 4 MHz, 2 canaux, 10 000 "
-                                              "échantillons (2,5 ms).");
+    EXPECT_EQ(lines.value(0), "« " + Ds3231 +
+                                  " » : session sigrok, 4 MHz, 2 canaux, 10 000 "
+                                  "échantillons (2,5 ms).");
     EXPECT_EQ(lines.value(1),
               "SCL est le canal « SCL » et SDA le canal « SDA », d'après leurs noms.");
     EXPECT_EQ(lines.value(3), " 1   37,000 µs  S 0x68 W A 0x0E A Sr 0x68 R A 0x1F N P — non "
@@ -180,17 +183,18 @@ TEST_F(RecordingsCommandLine, ARecordedTransactionIsSavedAsItsSignals) {
                                 "0x68 W A 0x00 A Sr 0x68 R A 0x53 A 0x05 A 0x14 A 0x01 A 0x07 "
                                 "A 0x09 A 0x20 N P ;"));
     if (HaveTool("sigrok-cli")) {
-        const QString frames = ToolOutput("sigrok-cli", {"-i", File("t7.vcd"), "-P",
-                                                         "i2c:scl=SCL:sda=SDA", "-A",
-                                                         "i2c=address-read:address-write:data-"
-                                                         "read:data-write"});
+        const QString frames =
+            ToolOutput("sigrok-cli", {"-i", File("t7.vcd"), "-P", "i2c:scl=SCL:sda=SDA", "-A",
+                                      "i2c=address-read:address-write:data-"
+                                      "read:data-write"});
         EXPECT_EQ(frames.simplified().toStdString(),
                   "i2c-1: Write i2c-1: Address write: 68 i2c-1: Data write: 00 i2c-1: Read "
-                  "i2c-1: Address read: 68 i2c-1: Data read: 53 i2c-1: Data read: 05 i2c-1: Data read: 14 i2c-1: Data "
+                  "i2c-1: Address read: 68 i2c-1: Data read: 53 i2c-1: Data read: 05 i2c-1: Data "
+                  "read: 14 i2c-1: Data "
                   "read: 01 i2c-1: Data read: 07 i2c-1: Data read: 09 i2c-1: Data read: 20");
     }
-    const Outcome beyond = Trameline(
-        {"--export", File("t13.vcd"), "--capture", Ds3231, "--index", "13"});
+    const Outcome beyond =
+        Trameline({"--export", File("t13.vcd"), "--capture", Ds3231, "--index", "13"});
     EXPECT_EQ(beyond.Status, 2);
     EXPECT_EQ(beyond.Err, "trameline : « " + Ds3231 +
                               " » : --index 13, mais l'enregistrement ne compte que 12 "

@@ -55,23 +55,24 @@ BusSignals RecordedSignals(const RecordingAnalysis& analysis, std::size_t index,
         const bus::Slot& slot = slots[i];
         const bool showsValue = bus::IsBitSlot(slot.Kind) && slot.Kind != bus::SlotKind::Ack &&
                                 slot.Kind != bus::SlotKind::Nack;
-        out.Lane.push_back({t.Slots[i].Begin - sides.Begin, t.Slots[i].End - sides.Begin,
-                            slot.Name, showsValue ? slot.Value : -1});
+        out.Lane.push_back({t.Slots[i].Begin - sides.Begin, t.Slots[i].End - sides.Begin, slot.Name,
+                            showsValue ? slot.Value : -1});
     }
     return out;
 }
 
 SequenceDescription DescribeRecorded(const RecordingAnalysis& analysis, std::size_t index) {
     const bus::DecodedTransaction& t = analysis.Decoded.Transactions.at(index);
-    SequenceDescription out = DescribeTransaction(t.Transaction, analysis.Judged.at(index).JudgedAt);
+    SequenceDescription out =
+        DescribeTransaction(t.Transaction, analysis.Judged.at(index).JudgedAt);
     const WrittenTransaction written = WrittenOf(t);
     const std::string file = std::filesystem::path(analysis.Recording.File).filename().string();
-    out.Command = "Transaction " + std::to_string(index + 1) + " de " + capture::Quoted(file) +
-                  ", à " + bus::InstantText(StartOf(t)) + " du début : " +
-                  (written.Text.empty()
-                       ? bus::TransactionText(t.Transaction) + " (" + written.Refusal + ")"
-                       : written.Text) +
-                  " ; les lignes enregistrées, les côtés du maître et de l'esclave déduits du "
-                  "protocole";
+    out.Command =
+        "Transaction " + std::to_string(index + 1) + " de " + capture::Quoted(file) + ", à " +
+        bus::InstantText(StartOf(t)) + " du début : " +
+        (written.Text.empty() ? bus::TransactionText(t.Transaction) + " (" + written.Refusal + ")"
+                              : written.Text) +
+        " ; les lignes enregistrées, les côtés du maître et de l'esclave déduits du "
+        "protocole";
     return out;
 }

@@ -29,9 +29,10 @@ capture::Result<RecordingAnalysis> Analyse(capture::Recording recording,
     out.Bus = capture::BusTraceOf(recording, *choice);
     out.Decoded = bus::Decode(out.Bus);
     if (out.Decoded.Transactions.empty()) {
-        return capture::InFile(recording.File, "aucune trame I2C trouvée : pas une condition de "
-                                               "départ (START) suivie d'un bit sur ses canaux. " +
-                                                   choice->How);
+        return capture::InFile(recording.File,
+                               "aucune trame I2C trouvée : SDA ne descend jamais pendant que SCL "
+                               "est haut, pas une condition de départ (START). " +
+                                   choice->How);
     }
     out.Judged.reserve(out.Decoded.Transactions.size());
     for (const bus::DecodedTransaction& t : out.Decoded.Transactions) {

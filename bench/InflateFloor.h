@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The floor of reading a sigrok session: its logic members inflated by zlib, streamed as
-// the reader streams them, into nothing.
+// What the benchmarks of recordings share: the floor of reading a sigrok session, its logic
+// members inflated by zlib, streamed as the reader streams them, into nothing; and the
+// median of their rounds.
 
 #include "capture/ZipMember.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -56,6 +58,11 @@ inline std::uint64_t InflateOnly(const std::string& path, capture::Inflate how) 
     }
     zip_discard(archive);
     return sink.taken;
+}
+
+inline double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 } // namespace bench

@@ -51,11 +51,6 @@ std::uint64_t Analyse(const std::string& path) {
     return trace.Lines[0].EdgeCount() + trace.Lines[1].EdgeCount();
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -88,13 +83,13 @@ int main(int argc, char** argv) {
     std::printf("%s, %d rounds (medians)\n", path.c_str(), rounds);
     std::printf("%-28s %10s %10s  %s\n", "", "real ms", "cpu ms", "");
     for (const Way& way : ways) {
-        std::printf("%-28s %10.1f %10.1f  (%llu %s)\n", way.Name, Median(way.Real), Median(way.Cpu),
-                    static_cast<unsigned long long>(way.Result),
+        std::printf("%-28s %10.1f %10.1f  (%llu %s)\n", way.Name, bench::Median(way.Real),
+                    bench::Median(way.Cpu), static_cast<unsigned long long>(way.Result),
                     &way == &ways.back() ? "SCL and SDA edges" : "bytes");
     }
     std::printf("reading / zlib alone: %.2f real, %.2f cpu\n",
-                Median(ways.back().Real) / Median(ways.front().Real),
-                Median(ways.back().Cpu) / Median(ways.front().Cpu));
+                bench::Median(ways.back().Real) / bench::Median(ways.front().Real),
+                bench::Median(ways.back().Cpu) / bench::Median(ways.front().Cpu));
     std::printf("peak memory of the process: %.1f MB\n", PeakMegabytes());
     return 0;
 }

@@ -66,11 +66,6 @@ bool Installed(const char* program) {
     return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -119,18 +114,18 @@ int main(int argc, char** argv) {
     std::printf("%s, %d rounds (medians)\n", path.c_str(), rounds);
     std::printf("%-28s %10s %14s\n", "", "real ms", "peak memory");
     for (const Way& way : ways) {
-        std::printf("%-28s %10.1f", way.Name, Median(way.Real));
+        std::printf("%-28s %10.1f", way.Name, bench::Median(way.Real));
         if (way.PeakMb > 0) {
             std::printf(" %11.1f MB", way.PeakMb);
         }
         std::printf("\n");
     }
-    const double zlib = Median(ways[0].Real);
-    const double analyse = Median(ways[1].Real);
+    const double zlib = bench::Median(ways[0].Real);
+    const double analyse = bench::Median(ways[1].Real);
     std::printf("analysis / zlib alone: %.2f (text), %.2f (JSON)\n", analyse / zlib,
-                Median(ways[2].Real) / zlib);
+                bench::Median(ways[2].Real) / zlib);
     if (ways.size() > 3) {
-        std::printf("sigrok-cli / analysis: %.2f\n", Median(ways[3].Real) / analyse);
+        std::printf("sigrok-cli / analysis: %.2f\n", bench::Median(ways[3].Real) / analyse);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
 
+#include "app/AnalysisRun.h"
 #include "app/ExportRun.h"
 #include "ui/desktop/DesktopIntegration.h"
 
@@ -37,11 +38,16 @@ int RunCommandLine(const ParsedCommandLine& parsed, int argc, char** argv) {
     case ParsedCommandLine::Refuse:
         Print(stderr, QStringLiteral("trameline : %1\n").arg(parsed.Text));
         return ExitBadArguments;
+    case ParsedCommandLine::Analyse:
+        return RunAnalysis(parsed);
     case ParsedCommandLine::Export:
         break;
     case ParsedCommandLine::OpenWorkshop:
         // A window: main() opens it.
         return ExitBadArguments;
+    }
+    if (parsed.Request.Capture) {
+        return RunCaptureExport(parsed.Request);
     }
     if (parsed.Request.Transaction && !IsPicture(parsed.Request.Format)) {
         // A transaction's signals need no window system at all.

@@ -11,6 +11,6 @@
 // help in French), which is gone when it returns.
 ParsedCommandLine ReadCommandLine(int argc, char** argv);
 
-// Help, version, a refusal or an export, without any window on the screen. Returns the
+// Help, version, a refusal, an export or an analysis, without any window on the screen. Returns the
 // exit status. The workshop (OpenWorkshop) is a window: main() opens it.
 int RunCommandLine(const ParsedCommandLine& parsed, int argc, char** argv);

@@ -3,6 +3,7 @@
 
 #include "app/TransactionSource.h"
 #include "bus/Notation.h"
+#include "capture/SigrokMetadata.h"
 
 #include <QCommandLineParser>
 #include <algorithm>
@@ -54,7 +55,8 @@ const std::vector<ValueOption>& ValueOptions() {
          QStringLiteral("un nom de fichier, ou - pour la sortie standard")},
         {Valued("format",
                 QStringLiteral("Format du fichier : png, svg, pdf, vcd ou json (par défaut, "
-                               "celui de l'extension)."),
+                               "celui de l'extension). Avec --analyse : text (par défaut) ou "
+                               "json."),
                 "FORMAT"),
          QStringLiteral("png, svg, pdf, vcd ou json")},
         {Valued("command",
@@ -76,7 +78,9 @@ const std::vector<ValueOption>& ValueOptions() {
          QStringLiteral("une transaction, de S à P")},
         {Valued("speed",
                 QStringLiteral("Vitesse du bus pour --transaction : standard (100 kHz, par "
-                               "défaut), fast (400 kHz) ou fast-plus (1 MHz)."),
+                               "défaut), fast (400 kHz) ou fast-plus (1 MHz). Avec --analyse, "
+                               "celle à laquelle juger chaque transaction, au lieu de celle de "
+                               "son horloge."),
                 "VITESSE", QStringLiteral("standard")),
          QStringLiteral("standard, fast ou fast-plus")},
         {Valued("address",
@@ -97,6 +101,40 @@ const std::vector<ValueOption>& ValueOptions() {
                                "du chronogramme."),
                 "FEUILLE"),
          QStringLiteral("a4, a3 ou letter")},
+        // Recordings of a logic analyser.
+        {Valued("analyse",
+                QStringLiteral("Explique l'enregistrement d'un analyseur logique (session sigrok "
+                               ".sr, VCD, CSV de Saleae Logic) : une ligne par transaction (son "
+                               "instant, sa notation, son verdict de temps) puis un résumé, sur "
+                               "la sortie standard, en texte ou en JSON (--format text ou "
+                               "json). Sans fenêtre ni écran."),
+                "FICHIER"),
+         QStringLiteral("un enregistrement d'analyseur logique (.sr, .vcd, .csv)")},
+        {Valued("capture",
+                QStringLiteral("Enregistrement d'analyseur logique dont --export enregistre une "
+                               "transaction, la --index-ième, avec ses lignes réelles."),
+                "FICHIER"),
+         QStringLiteral("un enregistrement d'analyseur logique (.sr, .vcd, .csv)")},
+        {Valued("index",
+                QStringLiteral("Numéro de la transaction de --capture, à partir de 1, comme "
+                               "--analyse les numérote."),
+                "N"),
+         QStringLiteral("un numéro de transaction, à partir de 1")},
+        {Valued("scl",
+                QStringLiteral("Canal de SCL dans l'enregistrement, par son nom ou son numéro "
+                               "(à partir de 0), quand ses noms ne le disent pas."),
+                "CANAL"),
+         QStringLiteral("un nom ou un numéro de canal")},
+        {Valued("sda",
+                QStringLiteral("Canal de SDA dans l'enregistrement, par son nom ou son numéro "
+                               "(à partir de 0)."),
+                "CANAL"),
+         QStringLiteral("un nom ou un numéro de canal")},
+        {Valued("rate",
+                QStringLiteral("Fréquence d'échantillonnage de l'enregistrement, quand il n'en "
+                               "donne pas ou en donne une fausse : 200000, 200kHz, 1,5MHz."),
+                "FREQUENCE"),
+         QStringLiteral("une fréquence d'échantillonnage (200000, 200kHz, 1,5MHz)")},
     };
     return options;
 }
@@ -235,8 +273,173 @@ bool ReadTransaction(const QCommandLineParser& parser, ExportRequest& r, QString
     return true;
 }
 
+// The file's format, the picture's scale and page; the refusal, empty when they do.
+QString ReadFileOptions(const QCommandLineParser& parser, ExportRequest& r) {
+    QString refusal;
+    const std::optional<DiagramFormat> format = FormatOf(parser, r, refusal);
+    if (!format) {
+        return refusal;
+    }
+    r.Format = *format;
+
+    const QString scale = parser.value(Option("scale"));
+    bool scaleIsNumber = false;
+    r.Options.Scale = scale.toInt(&scaleIsNumber);
+    if (!scaleIsNumber || r.Options.Scale < 1 || r.Options.Scale > 3) {
+        return QStringLiteral("--scale attend %1, pas « %2 »").arg(Expected("scale"), scale);
+    }
+    if (r.Options.Scale != 1 && !IsPicture(r.Format)) {
+        return QStringLiteral("--scale ne s'applique qu'aux images (.png, .svg, .pdf)");
+    }
+    if (parser.isSet(Option("page"))) {
+        const QString page = parser.value(Option("page"));
+        r.Options.Page = PageNamed(page);
+        if (!r.Options.Page) {
+            return QStringLiteral("--page attend %1, pas « %2 »").arg(Expected("page"), page);
+        }
+        if (r.Format != DiagramFormat::Pdf) {
+            return QStringLiteral("--page ne s'applique qu'aux documents PDF");
+        }
+        if (r.Options.Scale != 1) {
+            return QStringLiteral("--page et --scale ne vont pas ensemble : la feuille donne la "
+                                  "taille");
+        }
+    }
+    return {};
+}
+
+ParsedCommandLine Exported(const ExportRequest& r) {
+    ParsedCommandLine out;
+    out.What = ParsedCommandLine::Export;
+    out.Request = r;
+    return out;
+}
+
+// --- Recordings of a logic analyser: --analyse, and --export with --capture.
+
+// The first option set among names that is not one of allowed, if any.
+std::optional<QString> OptionBesides(const QCommandLineParser& parser,
+                                     std::initializer_list<const char*> allowed) {
+    for (const ValueOption& v : ValueOptions()) {
+        const QString name = v.Option.names().constFirst();
+        const bool ok = std::any_of(allowed.begin(), allowed.end(),
+                                    [&](const char* a) { return name == QLatin1String(a); });
+        if (parser.isSet(v.Option) && !ok) {
+            return name;
+        }
+    }
+    return std::nullopt;
+}
+
+// The recording of --analyse or --capture and what is said beside it; false with the
+// refusal when a value cannot be read. A rate outside what a recording can have is the
+// reader's to refuse, with the file's name.
+bool ReadRecordingRequest(const QCommandLineParser& parser, const char* fileOption,
+                          RecordingRequest& request, QString& refusal) {
+    request.File = parser.value(Option(fileOption));
+    if (request.File.isEmpty()) {
+        refusal = QStringLiteral("--%1 attend %2").arg(fileOption, Expected(fileOption));
+        return false;
+    }
+    if (parser.isSet(Option("scl"))) {
+        request.Words.Scl = parser.value(Option("scl")).toStdString();
+    }
+    if (parser.isSet(Option("sda"))) {
+        request.Words.Sda = parser.value(Option("sda")).toStdString();
+    }
+    if (parser.isSet(Option("rate"))) {
+        const QString rate = parser.value(Option("rate"));
+        // "1,5 MHz" as well as "1.5MHz".
+        request.Words.Rate =
+            capture::ParseSampleRate(QString(rate).replace(',', '.').toStdString());
+        if (!request.Words.Rate) {
+            refusal = QStringLiteral("--rate attend %1, pas « %2 »").arg(Expected("rate"), rate);
+            return false;
+        }
+    }
+    return true;
+}
+
+// --analyse FILE [--scl --sda --rate --speed --format text|json].
+ParsedCommandLine ReadAnalysis(const QCommandLineParser& parser, bool workshop) {
+    const std::optional<QString> other =
+        OptionBesides(parser, {"analyse", "scl", "sda", "rate", "speed", "format"});
+    if (other || workshop) {
+        return Refused(QStringLiteral("--analyse ne va qu'avec --scl, --sda, --rate, --speed et "
+                                      "--format, pas --%1")
+                           .arg(other.value_or(QStringLiteral("atelier"))));
+    }
+    ParsedCommandLine out;
+    out.What = ParsedCommandLine::Analyse;
+    RecordingRequest request;
+    QString refusal;
+    if (!ReadRecordingRequest(parser, "analyse", request, refusal)) {
+        return Refused(refusal);
+    }
+    if (parser.isSet(Option("speed"))) {
+        bus::Speed speed = bus::Speed::Standard;
+        if (!ReadSpeed(parser, speed, refusal)) {
+            return Refused(refusal);
+        }
+        request.Words.Speed = speed;
+    }
+    const QString format = parser.value(Option("format")).toLower();
+    if (parser.isSet(Option("format")) && format != QLatin1String("text") &&
+        format != QLatin1String("json")) {
+        return Refused(QStringLiteral("--analyse écrit en text ou en json : --format attend "
+                                      "text ou json, pas « %1 »")
+                           .arg(parser.value(Option("format"))));
+    }
+    out.Json = format == QLatin1String("json");
+    out.Recording = request;
+    return out;
+}
+
+// --export OUT --capture FILE --index N [--scl --sda --rate --format].
+ParsedCommandLine ReadCaptureExport(const QCommandLineParser& parser) {
+    const std::optional<QString> other = OptionBesides(
+        parser, {"export", "capture", "index", "scl", "sda", "rate", "format", "scale", "page"});
+    if (other) {
+        return Refused(QStringLiteral("--%1 ne va pas avec --capture, qui enregistre une "
+                                      "transaction de l'enregistrement telle qu'elle est")
+                           .arg(*other));
+    }
+    for (const char* needed : {"export", "index"}) {
+        if (!parser.isSet(Option(needed))) {
+            return Refused(QStringLiteral("il manque --%1 (%2)").arg(needed, Expected(needed)));
+        }
+    }
+    ExportRequest r;
+    r.File = parser.value(Option("export"));
+    RecordingRequest capture;
+    QString refusal;
+    if (!ReadRecordingRequest(parser, "capture", capture, refusal)) {
+        return Refused(refusal);
+    }
+    r.Capture = capture;
+    const QString index = parser.value(Option("index"));
+    bool isNumber = false;
+    r.Index = index.toInt(&isNumber);
+    if (!isNumber || r.Index < 1) {
+        return Refused(
+            QStringLiteral("--index attend %1, pas « %2 »").arg(Expected("index"), index));
+    }
+    refusal = ReadFileOptions(parser, r);
+    if (!refusal.isEmpty()) {
+        return Refused(refusal);
+    }
+    if (IsPicture(r.Format)) {
+        return Refused(QStringLiteral("l'image d'une transaction enregistrée ne s'enregistre "
+                                      "pas encore : ses signaux, oui (.vcd, .json)"));
+    }
+    return Exported(r);
+}
+
 // Reads the request from the parsed options; Refuse with the reason when it cannot be run.
 ParsedCommandLine ReadRequest(const QCommandLineParser& parser) {
+    if (parser.isSet(Option("capture"))) {
+        return ReadCaptureExport(parser);
+    }
     const bool transaction = parser.isSet(Option("transaction"));
     if (transaction && parser.isSet(Option("command"))) {
         return Refused(QStringLiteral("--transaction et --command ne vont pas ensemble : l'une "
@@ -290,41 +493,11 @@ ParsedCommandLine ReadRequest(const QCommandLineParser& parser) {
     if (!refusal.isEmpty()) {
         return Refused(refusal);
     }
-    const std::optional<DiagramFormat> format = FormatOf(parser, r, refusal);
-    if (!format) {
+    refusal = ReadFileOptions(parser, r);
+    if (!refusal.isEmpty()) {
         return Refused(refusal);
     }
-    r.Format = *format;
-
-    const QString scale = parser.value(Option("scale"));
-    bool scaleIsNumber = false;
-    r.Options.Scale = scale.toInt(&scaleIsNumber);
-    if (!scaleIsNumber || r.Options.Scale < 1 || r.Options.Scale > 3) {
-        return Refused(
-            QStringLiteral("--scale attend %1, pas « %2 »").arg(Expected("scale"), scale));
-    }
-    if (r.Options.Scale != 1 && !IsPicture(r.Format)) {
-        return Refused(QStringLiteral("--scale ne s'applique qu'aux images (.png, .svg, .pdf)"));
-    }
-    if (parser.isSet(Option("page"))) {
-        const QString page = parser.value(Option("page"));
-        r.Options.Page = PageNamed(page);
-        if (!r.Options.Page) {
-            return Refused(
-                QStringLiteral("--page attend %1, pas « %2 »").arg(Expected("page"), page));
-        }
-        if (r.Format != DiagramFormat::Pdf) {
-            return Refused(QStringLiteral("--page ne s'applique qu'aux documents PDF"));
-        }
-        if (r.Options.Scale != 1) {
-            return Refused(QStringLiteral("--page et --scale ne vont pas ensemble : la feuille "
-                                          "donne la taille"));
-        }
-    }
-    ParsedCommandLine out;
-    out.What = ParsedCommandLine::Export;
-    out.Request = r;
-    return out;
+    return Exported(r);
 }
 
 // --atelier [--transaction TEXT] [--speed SPEED]: the workshop's start.
@@ -363,7 +536,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
         "Sans argument, ouvre la fenêtre. Avec --export, déroule une commande (--command)\n"
         "ou une transaction (--transaction) sans fenêtre et enregistre l'image du\n"
         "chronogramme (.png, .svg, .pdf) ou ses signaux (.vcd pour un analyseur logique,\n"
-        ".json pour WaveDrom). Avec --atelier, ouvre l'atelier de trames."));
+        ".json pour WaveDrom). Avec --atelier, ouvre l'atelier de trames. Avec --analyse,\n"
+        "explique l'enregistrement d'un analyseur logique, transaction par transaction."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Affiche cette aide."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -434,6 +608,25 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
         return Refused(QStringLiteral("argument inattendu « %1 » : chaque valeur suit son option "
                                       "(--data 10110001)")
                            .arg(parser.positionalArguments().constFirst()));
+    }
+    if (parser.isSet(Option("analyse"))) {
+        return ReadAnalysis(parser, parser.isSet(atelier));
+    }
+    if (!parser.isSet(Option("capture"))) {
+        // The options that say something of a recording, and what they go with.
+        const std::pair<const char*, const char*> aboutRecordings[] = {
+            {"scl", "--analyse ou --capture"},
+            {"sda", "--analyse ou --capture"},
+            {"rate", "--analyse ou --capture"},
+            {"index", "--capture"},
+        };
+        for (const auto& [name, with] : aboutRecordings) {
+            if (parser.isSet(Option(name))) {
+                return Refused(QStringLiteral("--%1 va avec %2 : elle dit quelque chose d'un "
+                                              "enregistrement")
+                                   .arg(name, with));
+            }
+        }
     }
     if (parser.isSet(atelier)) {
         return ReadWorkshop(parser);

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The program's arguments read into what to do: help, version, an export, the workshop, or
-// a refusal that says what was expected. Reading them starts nothing.
+// The program's arguments read into what to do: help, version, an export, the workshop, the
+// analysis of a recording, or a refusal that says what was expected. Reading them starts
+// nothing.
 
 #include "bus/Sequence.h"
 #include "bus/Timing.h"
 #include "engine/BusState.h"
 #include "ui/output/DiagramFiles.h"
+#include "ui/recordings/RecordingAnalysis.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +19,15 @@
 enum ExitStatus {
     ExitSuccess = 0,
     ExitCannotWrite = 1, // the file (or standard output) could not be written
+    ExitCannotRead = 1,  // the recording could not be read, or holds no transaction
     ExitBadArguments = 2,
+};
+
+// A logic analyser's recording, and what the user says beside it (--scl, --sda, --rate;
+// --speed for an analysis).
+struct RecordingRequest {
+    QString File;
+    RecordingWords Words;
 };
 
 // What an export from the command line draws and where it goes.
@@ -32,19 +42,25 @@ struct ExportRequest {
     // Instead of a command: any transaction, played at Speed.
     std::optional<bus::Sequence> Transaction;
     bus::Speed Speed = bus::Speed::Standard;
+    // Instead of a command or a typed transaction: a recorded one, the Index-th (from 1).
+    std::optional<RecordingRequest> Capture;
+    int Index = 0;
     DiagramFileOptions Options;
 
     bool ToStandardOutput() const { return File == QLatin1String("-"); }
 };
 
 struct ParsedCommandLine {
-    enum Action { ShowHelp, ShowVersion, Export, OpenWorkshop, Refuse } What = Refuse;
+    enum Action { ShowHelp, ShowVersion, Export, OpenWorkshop, Analyse, Refuse } What = Refuse;
     // The help or version text (for standard output), why the arguments are refused and
     // what was expected instead, or the transaction the workshop opens on (may be empty).
     QString Text;
     ExportRequest Request;
     // The workshop's speed.
     bus::Speed Speed = bus::Speed::Standard;
+    // The recording to analyse, and how to write what is found: JSON for scripts, else text.
+    std::optional<RecordingRequest> Recording;
+    bool Json = false;
 };
 
 // Reads the arguments (the program's name first), as QCommandLineParser does; needs a

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ExportRun.h"
 
+#include "app/AnalysisRun.h"
 #include "app/StandardStreams.h"
 #include "bus/Timeline.h"
+#include "capture/Wording.h"
 #include "engine/CommandSequences.h"
 #include "export/SequenceSignals.h"
 #include "ui/desktop/AppSetup.h"
 #include "ui/desktop/MessageBox.h"
 #include "ui/output/DiagramFiles.h"
 #include "ui/output/WholeFile.h"
+#include "ui/recordings/RecordedSignals.h"
 #include "ui/windows/MainWindowDiagram.h"
 #include "ui/windows/Unit1.h"
 #include "ui/windows/affichage.h"
@@ -16,8 +19,6 @@
 #include "ui/workshop/WorkshopTexts.h"
 
 #include <QApplication>
-#include <cerrno>
-#include <cstdio>
 
 namespace {
 
@@ -26,28 +27,6 @@ bus::Sequence CommandSequence(const ExportRequest& r) {
     return commands::SequenceOfFields(r.Mode, r.Address.value_or(QString()).toStdString(),
                                       r.Data.value_or(QString()).toStdString(),
                                       r.Command == QLatin1String("address-read"));
-}
-
-// Every line on standard error names the program.
-void PrintError(const QString& text) {
-    std::fputs((QStringLiteral("trameline : ") + text + QLatin1Char('\n')).toUtf8().constData(),
-               stderr);
-}
-
-// The contents on standard output, all of it or an error: empty on success, else why.
-QString WriteStandardOutput(const QByteArray& contents) {
-    if (StandardOutputClosed()) {
-        return QStringLiteral("la sortie standard est fermée.");
-    }
-    errno = 0;
-    const bool written = std::fwrite(contents.constData(), 1, contents.size(), stdout) ==
-                             static_cast<std::size_t>(contents.size()) &&
-                         std::fflush(stdout) == 0;
-    if (written) {
-        return {};
-    }
-    return QStringLiteral("la sortie standard n'a pas pu être écrite : %1.")
-        .arg(SystemErrorText(errno));
 }
 
 // The file of the diagram, or its contents on standard output; the exit status.
@@ -63,30 +42,52 @@ int Write(const DiagramSource& diagram, const ExportRequest& request) {
     return ExitSuccess;
 }
 
-// A transaction's signals and words as its diagram gives them, with nothing to draw.
-class TransactionSignals : public DiagramSource {
+// Signals and words alone, with nothing to draw.
+class SignalsOnly : public DiagramSource {
 public:
-    TransactionSignals(const bus::Sequence& transaction, bus::Speed speed)
-        : transaction_(transaction), speed_(speed) {}
+    SignalsOnly(BusSignals lines, SequenceDescription description)
+        : signals_(std::move(lines)), description_(std::move(description)) {}
     QSize Size() const override { return {}; }
     void Paint(QPainter&, double, bool) const override {}
     QImage Picture() const override { return {}; }
-    BusSignals Signals() const override {
-        return SignalsOf(bus::Play(transaction_, speed_), DataLaneName().toStdString());
-    }
-    SequenceDescription Description() const override {
-        return DescribeTransaction(transaction_, speed_);
-    }
+    BusSignals Signals() const override { return signals_; }
+    SequenceDescription Description() const override { return description_; }
 
 private:
-    bus::Sequence transaction_;
-    bus::Speed speed_;
+    BusSignals signals_;
+    SequenceDescription description_;
 };
 
 } // namespace
 
 int RunSignalsExport(const ExportRequest& request) {
-    return Write(TransactionSignals(*request.Transaction, request.Speed), request);
+    // A transaction's signals and words as its diagram gives them.
+    const bus::Sequence& transaction = *request.Transaction;
+    return Write(
+        SignalsOnly(SignalsOf(bus::Play(transaction, request.Speed), DataLaneName().toStdString()),
+                    DescribeTransaction(transaction, request.Speed)),
+        request);
+}
+
+int RunCaptureExport(const ExportRequest& request) {
+    const std::optional<RecordingAnalysis> analysis = AnalyseForCommandLine(*request.Capture);
+    if (!analysis) {
+        return ExitCannotRead;
+    }
+    const std::size_t count = analysis->Decoded.Transactions.size();
+    if (static_cast<std::size_t>(request.Index) > count) {
+        PrintError(QStringLiteral("%1 : --index %2, mais l'enregistrement ne compte que %3 "
+                                  "transaction%4 (trameline --analyse les numérote).")
+                       .arg(QString::fromStdString(capture::Quoted(analysis->Recording.File)))
+                       .arg(request.Index)
+                       .arg(count)
+                       .arg(count > 1 ? "s" : ""));
+        return ExitBadArguments;
+    }
+    const std::size_t index = static_cast<std::size_t>(request.Index) - 1;
+    return Write(SignalsOnly(RecordedSignals(*analysis, index, DataLaneName().toStdString()),
+                             DescribeRecorded(*analysis, index)),
+                 request);
 }
 
 int RunExport(const ExportRequest& request) {

@@ -13,3 +13,8 @@ int RunExport(const ExportRequest& request);
 // Writes the signals of the request's transaction (VCD or WaveJSON), the same as its
 // diagram's, without any window system nor QApplication; returns the exit status.
 int RunSignalsExport(const ExportRequest& request);
+
+// Writes the signals of the request's recorded transaction (VCD or WaveJSON), its lines as
+// the recording holds them, without any window system nor QApplication; returns the exit
+// status.
+int RunCaptureExport(const ExportRequest& request);

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/StandardStreams.h"
 
+#include "ui/output/WholeFile.h"
+
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <initializer_list>
 #include <unistd.h>
@@ -29,4 +32,24 @@ void ReserveClosedStandardStreams() {
 
 bool StandardOutputClosed() {
     return outputClosed;
+}
+
+void PrintError(const QString& text) {
+    std::fputs((QStringLiteral("trameline : ") + text + QLatin1Char('\n')).toUtf8().constData(),
+               stderr);
+}
+
+QString WriteStandardOutput(const QByteArray& contents) {
+    if (StandardOutputClosed()) {
+        return QStringLiteral("la sortie standard est fermée.");
+    }
+    errno = 0;
+    const bool written = std::fwrite(contents.constData(), 1, contents.size(), stdout) ==
+                             static_cast<std::size_t>(contents.size()) &&
+                         std::fflush(stdout) == 0;
+    if (written) {
+        return {};
+    }
+    return QStringLiteral("la sortie standard n'a pas pu être écrite : %1.")
+        .arg(SystemErrorText(errno));
 }

@@ -8,20 +8,18 @@
 // the real time and of the processor time, with the reading's ratio to zlib alone and the
 // process's peak memory.
 // Usage: bench_capture [FILE.sr] [ROUNDS]
+#include "bench/InflateFloor.h"
 #include "capture/ChannelChoice.h"
 #include "capture/Recording.h"
-#include "capture/ZipMember.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <map>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
-#include <zip.h>
 
 namespace {
 
@@ -36,49 +34,6 @@ double PeakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
-}
-
-// Takes the bytes and does nothing with them.
-class NullSink : public capture::ByteSink {
-public:
-    std::uint8_t* Room(std::size_t& size) override {
-        size = room_.size();
-        return room_.data();
-    }
-    bool Take(std::size_t bytes) override {
-        taken += bytes;
-        return true;
-    }
-    std::uint64_t taken = 0;
-
-private:
-    std::vector<std::uint8_t> room_ = std::vector<std::uint8_t>(1 << 18);
-};
-
-// The logic members' bytes, streamed as the reader streams them, into nothing.
-std::uint64_t InflateOnly(const std::string& path, capture::Inflate how) {
-    int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
-    if (archive == nullptr) {
-        std::fprintf(stderr, "bench_capture: cannot open %s\n", path.c_str());
-        std::exit(1);
-    }
-    std::map<std::string, zip_uint64_t> logic; // "logic-1", or "logic-1-1", … (fewer than 10)
-    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
-        const std::string name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
-        if (name.rfind("logic-1", 0) == 0) {
-            logic[name] = static_cast<zip_uint64_t>(i);
-        }
-    }
-    NullSink sink;
-    for (const auto& [name, index] : logic) {
-        if (!capture::StreamMember(archive, index, sink, how).Ok) {
-            std::fprintf(stderr, "bench_capture: cannot read %s\n", name.c_str());
-            std::exit(1);
-        }
-    }
-    zip_discard(archive);
-    return sink.taken;
 }
 
 std::uint64_t Analyse(const std::string& path) {
@@ -96,11 +51,6 @@ std::uint64_t Analyse(const std::string& path) {
     return trace.Lines[0].EdgeCount() + trace.Lines[1].EdgeCount();
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -114,9 +64,9 @@ int main(int argc, char** argv) {
         std::uint64_t Result = 0;
     };
     std::vector<Way> ways = {
-        {"zlib alone (streamed)", [&] { return InflateOnly(path, capture::Inflate::Zlib); }},
-        {"zlib + CRC-32", [&] { return InflateOnly(path, capture::Inflate::ZlibAndCrc); }},
-        {"libzip zip_fread", [&] { return InflateOnly(path, capture::Inflate::Libzip); }},
+        {"zlib alone (streamed)", [&] { return bench::InflateOnly(path, capture::Inflate::Zlib); }},
+        {"zlib + CRC-32", [&] { return bench::InflateOnly(path, capture::Inflate::ZlibAndCrc); }},
+        {"libzip zip_fread", [&] { return bench::InflateOnly(path, capture::Inflate::Libzip); }},
         {"reading + choice + SCL/SDA", [&] { return Analyse(path); }},
     };
     for (int round = 0; round < rounds; ++round) {
@@ -133,13 +83,13 @@ int main(int argc, char** argv) {
     std::printf("%s, %d rounds (medians)\n", path.c_str(), rounds);
     std::printf("%-28s %10s %10s  %s\n", "", "real ms", "cpu ms", "");
     for (const Way& way : ways) {
-        std::printf("%-28s %10.1f %10.1f  (%llu %s)\n", way.Name, Median(way.Real), Median(way.Cpu),
-                    static_cast<unsigned long long>(way.Result),
+        std::printf("%-28s %10.1f %10.1f  (%llu %s)\n", way.Name, bench::Median(way.Real),
+                    bench::Median(way.Cpu), static_cast<unsigned long long>(way.Result),
                     &way == &ways.back() ? "SCL and SDA edges" : "bytes");
     }
     std::printf("reading / zlib alone: %.2f real, %.2f cpu\n",
-                Median(ways.back().Real) / Median(ways.front().Real),
-                Median(ways.back().Cpu) / Median(ways.front().Cpu));
+                bench::Median(ways.back().Real) / bench::Median(ways.front().Real),
+                bench::Median(ways.back().Cpu) / bench::Median(ways.front().Cpu));
     std::printf("peak memory of the process: %.1f MB\n", PeakMegabytes());
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "export/VcdWriter.h"
 #include "support/CommandRig.h"
 #include "support/OutsideTools.h"
+#include "support/ProgramRun.h"
 #include "support/RunDriver.h"
 #include "ui/output/DiagramFiles.h"
 #include "ui/output/DiagramSource.h"
@@ -35,39 +36,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Outcome {
-    int Status = -1;
-    QString Out;
-    QString Err;
-};
-
-// The environment of a server: no display, no platform chosen, no desktop session.
-QProcessEnvironment Headless() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"}) {
-        environment.remove(QString::fromLatin1(name));
-    }
-    return environment;
-}
-
-// Runs the program in that environment; inChild runs in the new process before the program
-// starts.
-Outcome Trameline(const QStringList& arguments, std::function<void()> inChild = {}) {
-    QProcess process;
-    process.setProcessEnvironment(Headless());
-    if (inChild) {
-        process.setChildProcessModifier(inChild);
-    }
-    process.start(QStringLiteral(TRAMELINE_BINARY), arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        ADD_FAILURE() << "the program did not end normally";
-        process.kill();
-        process.waitForFinished();
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 class CommandLine : public ::testing::Test {
 protected:
@@ -198,6 +166,37 @@ TEST(CommandLineParser, EachRefusalSaysWhatWasExpected) {
          {"le fichier « / » n'a pas pu être lu : c'est le nom d'un dossier"}},
         {{"--export", png, "--transaction", "@/dev/zero"},
          {"le fichier « /dev/zero » dépasse 16 Mio"}},
+        // Recordings: what goes with --analyse and with --capture, and their values.
+        {{"--analyse"}, {"il manque la valeur de --analyse (un enregistrement"}},
+        {{"--analyse", ""}, {"--analyse attend un enregistrement d'analyseur logique"}},
+        {{"--analyse", "x.sr", "--export", png},
+         {"--analyse ne va qu'avec --scl, --sda, --rate, --speed et --format, pas --export"}},
+        {{"--analyse", "x.sr", "--index", "2"}, {"--analyse ne va qu'avec", "pas --index"}},
+        {{"--analyse", "x.sr", "--atelier"}, {"--analyse ne va qu'avec", "pas --atelier"}},
+        {{"--analyse", "x.sr", "--format", "png"}, {"--format attend text ou json, pas « png »"}},
+        {{"--analyse", "x.sr", "--speed", "turbo"},
+         {"--speed attend standard, fast ou fast-plus, pas « turbo »"}},
+        {{"--analyse", "x.sr", "--rate", "vite"},
+         {"--rate attend une fréquence d'échantillonnage (200000, 200kHz, 1,5MHz), pas « vite »"}},
+        {{"--analyse", "x.sr", "--rate", "12 parsecs"}, {"pas « 12 parsecs »"}},
+        {{"--analyse", "x.sr", "--scl", "0", "--scl", "1"}, {"--scl est donnée 2 fois"}},
+        {{"--export", png, "--command", "idle", "--scl", "0"},
+         {"--scl va avec --analyse ou --capture"}},
+        {{"--export", "t.vcd", "--command", "idle", "--index", "1"}, {"--index va avec --capture"}},
+        {{"--export", "t.vcd", "--capture", "x.sr"},
+         {"il manque --index (un numéro de transaction"}},
+        {{"--capture", "x.sr", "--index", "1"}, {"il manque --export"}},
+        {{"--export", "t.vcd", "--capture", "x.sr", "--index", "0"},
+         {"--index attend un numéro de transaction, à partir de 1, pas « 0 »"}},
+        {{"--export", "t.vcd", "--capture", "x.sr", "--index", "un"}, {"pas « un »"}},
+        {{"--export", "t.vcd", "--capture", "x.sr", "--index", "1", "--transaction", "S 0x50 W P"},
+         {"--transaction ne va pas avec --capture"}},
+        {{"--export", "t.vcd", "--capture", "x.sr", "--index", "1", "--speed", "fast"},
+         {"--speed ne va pas avec --capture"}},
+        {{"--export", "-", "--capture", "x.sr", "--index", "1"},
+         {"--export - (la sortie standard) attend --format"}},
+        {{"--export", png, "--capture", "x.sr", "--index", "1"},
+         {"l'image d'une transaction enregistrée ne s'enregistre pas encore"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

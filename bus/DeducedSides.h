@@ -17,7 +17,7 @@
 
 namespace bus {
 
-// The lines between from and to (within the wires' span), in PlayedTrace's order: SCL and
+// The lines between from and to (within the wires' span), in a played timeline's order: SCL and
 // SDA on the wires, then for the master and for the slave their SCL and SDA sides, named
 // "SCL maitre", "SDA maitre", "SCL esclave", "SDA esclave". Times stay the recording's.
 Trace DeducedSides(const Trace& wires, const DecodedTransaction& transaction, Time from, Time to);

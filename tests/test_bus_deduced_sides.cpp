@@ -5,7 +5,7 @@
 // the next pulls it if the level stays.
 #include "bus/DeducedSides.h"
 #include "bus/Notation.h"
-#include "bus/PlayedTrace.h"
+#include "bus/Timeline.h"
 #include "support/RandomTransaction.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ void ExpectSidesOfPlayed(const std::string& text, Speed speed) {
     const ParsedTransaction parsed = ParseTransaction(text);
     ASSERT_TRUE(parsed.Valid) << parsed.Error.Message();
     const Timeline timeline = Play(parsed.Transaction, speed);
-    const Trace played = TraceOf(timeline);
+    const Trace played = timeline.Lines;
     const Trace wires = WiresOf(played);
     const Decoded decoded = Decode(wires);
     ASSERT_EQ(decoded.Transactions.size(), 1u);
@@ -91,7 +91,7 @@ TEST(DeducedSides, AreThePlayedOnesWhereTheWiresTellThem) {
 TEST(DeducedSides, AStretchBelongsToTheBitAfterIt) {
     const Timeline timeline =
         Play(ParseTransaction("S 0x2A R A ~2 0x00 N P").Transaction, Speed::Standard);
-    const Trace wires = WiresOf(TraceOf(timeline));
+    const Trace wires = WiresOf(timeline.Lines);
     const Decoded decoded = Decode(wires);
     const Trace sides = DeducedSides(wires, decoded.Transactions[0], 0, wires.End);
     const SlotTime& ack = timeline.Times[9];
@@ -106,7 +106,7 @@ TEST(DeducedSides, AStretchBelongsToTheBitAfterIt) {
 // Between two times, the lines are clipped there, whatever the wires hold around.
 TEST(DeducedSides, StayWithinTheirSpan) {
     const Trace played =
-        TraceOf(Play(ParseTransaction("S 0x50 W A 0x10 A P").Transaction, Speed::Standard));
+        Play(ParseTransaction("S 0x50 W A 0x10 A P").Transaction, Speed::Standard).Lines;
     const Trace wires = WiresOf(played);
     const Decoded decoded = Decode(wires);
     const DecodedTransaction& t = decoded.Transactions[0];

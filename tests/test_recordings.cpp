@@ -6,8 +6,8 @@
 #include "app/AnalysisReport.h"
 #include "bus/DeducedSides.h"
 #include "bus/Notation.h"
-#include "bus/PlayedTrace.h"
 #include "bus/Slots.h"
+#include "bus/Timeline.h"
 #include "support/OutsideTools.h"
 #include "ui/recordings/RecordedSignals.h"
 
@@ -163,11 +163,11 @@ TEST(Recordings, AStretchedClockIsTheSlaves) {
             const BusSignals lines = RecordedSignals(*analysis, i, "Données");
             const long long fall = t.Slots[k].Begin - t.Begin;
             const long long rise = t.Slots[k + 1].SclRise - t.Begin;
-            EXPECT_EQ(lines.SclSlave.At(fall), Level::Low);
-            EXPECT_EQ(lines.SclSlave.At(rise - 1), Level::Low);
-            EXPECT_EQ(lines.SclSlave.At(rise), Level::High);
-            EXPECT_EQ(lines.SclMaster.At(fall + t.UsualLow), Level::High);
-            EXPECT_EQ(lines.Scl.At(rise - 1), Level::Low);
+            EXPECT_EQ(lines.SclSlave.At(fall), bus::Level::Low);
+            EXPECT_EQ(lines.SclSlave.At(rise - 1), bus::Level::Low);
+            EXPECT_EQ(lines.SclSlave.At(rise), bus::Level::High);
+            EXPECT_EQ(lines.SclMaster.At(fall + t.UsualLow), bus::Level::High);
+            EXPECT_EQ(lines.Scl.At(rise - 1), bus::Level::Low);
         }
     }
     EXPECT_EQ(stretched, 2);
@@ -176,9 +176,10 @@ TEST(Recordings, AStretchedClockIsTheSlaves) {
 // Names with quotes, backslashes, control characters and bytes that are not UTF-8, in the
 // file's name and in its channels': the JSON stays valid, the names readable.
 TEST(Recordings, TheJsonIsValidWhateverTheNamesHold) {
-    const bus::Trace played = bus::TraceOf(
+    const bus::Trace played =
         bus::Play(bus::ParseTransaction("S 0x50 W A 0x10 A Sr 0x50 R A 0xCA N P").Transaction,
-                  bus::Speed::Standard));
+                  bus::Speed::Standard)
+            .Lines;
     const std::string names[] = {"S\"C\\L\x01", "\xff\xfeSDA\x7f\xe2\x80\xa8"};
     std::string vcd = "$timescale 1 ns $end\n$var wire 1 ! " + names[0] + " $end\n$var wire 1 # " +
                       names[1] + " $end\n$enddefinitions $end\n#0\n1!\n1#\n";

@@ -8,24 +8,21 @@
 #include "capture/Wording.h"
 #include "export/SequenceSignals.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
 
 // The line from `from` on, its times counted from there. The files know no unknown level:
 // there a line reads as released.
-SignalLine FromSpan(const bus::Line& line, bus::Time from) {
-    SignalLine out;
-    const auto level = [](bus::Level l) { return l == bus::Level::Low ? Level::Low : Level::High; };
-    Level held = level(line.Initial());
-    if (held == Level::Low) {
-        out.Changes.push_back({0, Level::Low});
-    }
+bus::Line FromSpan(const bus::Line& line, bus::Time from) {
+    const auto level = [](bus::Level l) {
+        return l == bus::Level::Low ? bus::Level::Low : bus::Level::High;
+    };
+    bus::Line out(line.Name, line.Of, line.Driver);
+    out.Set(0, level(line.Initial()));
     for (const bus::Edge& e : line.Edges()) {
-        if (level(e.To) != held) {
-            held = level(e.To);
-            out.Changes.push_back({e.At - from, held});
-        }
+        out.Set(std::max<bus::Time>(e.At - from, 0), level(e.To));
     }
     return out;
 }

@@ -449,10 +449,11 @@ TEST(LanesPicture, ABitmapTooLargeIsRefusedWithItsSize) {
         int Scale;
         const char* Says; // empty when drawn
     } cases[] = {
-        {{10922, 20000}, 1, ""},
-        {{10922, 20000}, 3, "pixels de côté"},
+        {{11000, 5000}, 1, ""},
+        {{11000, 2000}, 3, "pixels de côté"},
         {{40000, 100}, 1, "40\u202F000 × 100 pixels"},
-        {{20000, 20000}, 1, "plus de 300 millions"},
+        {{10922, 20000}, 1, "plus de 64 millions"},
+        {{10922, 20000}, 1, "en SVG ou en PDF"},
     };
     for (const auto& c : cases) {
         const QString refusal = BitmapRefusal(c.Size, c.Scale);
@@ -463,7 +464,7 @@ TEST(LanesPicture, ABitmapTooLargeIsRefusedWithItsSize) {
 
 // 1,000 bytes played, drawn whole and looked at from end to end at several zooms: the view
 // holds no more than its screenful (once, 400 bytes took 1.1 GB). Its signals and its
-// pictures save; a bitmap of it fits at the window's size, not at three times it.
+// pictures save as vector files; a bitmap of it would be too large even at the window's size.
 TEST(LongTransaction, AThousandBytesCostTheViewNoMemoryAndSave) {
     const bus::Sequence transaction = bus::ParseTransaction(Write(1000)).Transaction;
     const bus::Timeline played = bus::Play(transaction, bus::Speed::Standard);
@@ -495,8 +496,10 @@ TEST(LongTransaction, AThousandBytesCostTheViewNoMemoryAndSave) {
 #endif
 
     const auto diagram = TransactionDiagramOf(transaction, bus::Speed::Standard);
-    EXPECT_TRUE(diagram->BitmapRefusal(1).isEmpty());
-    EXPECT_FALSE(diagram->BitmapRefusal(3).isEmpty());
+    EXPECT_FALSE(diagram->BitmapRefusal(1).isEmpty());
+    const auto twoHundred =
+        TransactionDiagramOf(bus::ParseTransaction(Write(200)).Transaction, bus::Speed::Standard);
+    EXPECT_TRUE(twoHundred->BitmapRefusal(1).isEmpty());
     const QByteArray vcd = DiagramFileContents(*diagram, DiagramFormat::Vcd);
     // The STOP's SDA edge, the transaction's last, is in the dump.
     const bus::Line& sda = *played.Lines.Find(bus::Signal::Sda);

@@ -132,8 +132,10 @@ QString BitmapRefusal(QSize size, int scale) {
     }
     if (width * height > LargestBitmap) {
         return QStringLiteral("l'image ferait %1 × %2 pixels, plus de %3 millions : la "
-                              "dessiner prendrait plus de 1,2 Go de mémoire")
-            .arg(Number(width), Number(height), Number(LargestBitmap / 1000000));
+                              "dessiner prendrait plus de %4 Mo de mémoire ; en SVG ou en PDF, "
+                              "elle s'enregistre")
+            .arg(Number(width), Number(height), Number(LargestBitmap / 1000000),
+                 Number(LargestBitmap * 4 / 1000000));
     }
     return {};
 }

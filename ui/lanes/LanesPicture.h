@@ -61,9 +61,10 @@ private:
 
 // The widest and the tallest bitmap that every program opens (PNG readers, Qt's painting).
 constexpr int WidestBitmap = 32767;
-// The most pixels a bitmap may hold, 1.2 GB of memory while it is drawn and written (4 bytes
-// a pixel): a transaction of 1,000 bytes at the window's size, cut into rows.
-constexpr long long LargestBitmap = 300'000'000;
+// The most pixels a bitmap may hold: 256 MB of memory while it is drawn and written (4 bytes
+// a pixel), about 200 bytes of transaction at the window's size, cut into rows. Longer ones
+// go to the vector formats, whose size follows what is drawn.
+constexpr long long LargestBitmap = 64'000'000;
 
 // Why a picture of that size (logical pixels) cannot be drawn as one bitmap at scale times
 // it, in French; empty when it can.

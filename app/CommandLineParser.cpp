@@ -112,7 +112,8 @@ const std::vector<ValueOption>& ValueOptions() {
          QStringLiteral("un enregistrement d'analyseur logique (.sr, .vcd, .csv)")},
         {Valued("capture",
                 QStringLiteral("Enregistrement d'analyseur logique dont --export enregistre une "
-                               "transaction, la --index-ième, avec ses lignes réelles."),
+                               "transaction, la --index-ième, avec ses lignes réelles ; avec "
+                               "--atelier, que l'atelier ouvre et explique."),
                 "FICHIER"),
          QStringLiteral("un enregistrement d'analyseur logique (.sr, .vcd, .csv)")},
         {Valued("index",
@@ -500,8 +501,38 @@ ParsedCommandLine ReadRequest(const QCommandLineParser& parser) {
     return Exported(r);
 }
 
+// --atelier --capture FILE [--scl --sda --rate --speed]: the workshop on a recording.
+ParsedCommandLine ReadWorkshopCapture(const QCommandLineParser& parser) {
+    const std::optional<QString> other =
+        OptionBesides(parser, {"capture", "scl", "sda", "rate", "speed"});
+    if (other) {
+        return Refused(QStringLiteral("--atelier --capture ne va qu'avec --scl, --sda, --rate et "
+                                      "--speed, pas --%1")
+                           .arg(*other));
+    }
+    RecordingRequest request;
+    QString refusal;
+    if (!ReadRecordingRequest(parser, "capture", request, refusal)) {
+        return Refused(refusal);
+    }
+    if (parser.isSet(Option("speed"))) {
+        bus::Speed speed = bus::Speed::Standard;
+        if (!ReadSpeed(parser, speed, refusal)) {
+            return Refused(refusal);
+        }
+        request.Words.Speed = speed;
+    }
+    ParsedCommandLine out;
+    out.What = ParsedCommandLine::OpenWorkshop;
+    out.Recording = request;
+    return out;
+}
+
 // --atelier [--transaction TEXT] [--speed SPEED]: the workshop's start.
 ParsedCommandLine ReadWorkshop(const QCommandLineParser& parser) {
+    if (parser.isSet(Option("capture"))) {
+        return ReadWorkshopCapture(parser);
+    }
     for (const ValueOption& v : ValueOptions()) {
         const QString name = v.Option.names().constFirst();
         if (parser.isSet(v.Option) && name != QLatin1String("transaction") &&

@@ -107,7 +107,7 @@ TEST_F(RecordingWorkshop, ListsEachTransactionWithItsTimeNotationAndMark) {
         const QString choice = window->RecordingView->ChoiceLine->text();
         EXPECT_TRUE(choice.contains(QFileInfo(c.file).fileName())) << choice.toStdString();
         EXPECT_TRUE(choice.contains("SCL")) << choice.toStdString();
-        EXPECT_TRUE(choice.contains("vitesse")) << choice.toStdString();
+        EXPECT_TRUE(choice.contains("Vitesse")) << choice.toStdString();
         // The first transaction is shown at once.
         EXPECT_TRUE(window->ShowsRecorded());
         EXPECT_EQ(window->RecordedIndex(), 0);
@@ -138,7 +138,8 @@ TEST_F(RecordingWorkshop, TheChosenTransactionShowsInTheLanesNarratedAndJudged) 
     EXPECT_GE(content.Trace().End, t.End);
     EXPECT_NE(content.Trace().Find(bus::Signal::Sda, bus::MasterDriver), nullptr);
     EXPECT_NE(content.Trace().Find(bus::Signal::Sda, bus::SlaveDriver), nullptr);
-    EXPECT_TRUE(window->Title().contains("déduits du protocole")) << window->Title().toStdString();
+    EXPECT_TRUE(window->Title().contains("côtés déduits du protocole")) << window->Title().toStdString();
+    EXPECT_TRUE(window->StatusLine->text().contains("SDA Maitre et SDA Esclave sont déduits"));
     EXPECT_EQ(window->Lanes->Drawn(), window->Lanes->Samples());
     EXPECT_EQ(window->PhaseList->count(), static_cast<int>(t.Transaction.Elements.size()));
 

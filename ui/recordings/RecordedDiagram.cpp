@@ -26,8 +26,7 @@ QString RecordedTitle(const RecordingAnalysis& analysis, std::size_t index) {
     const bus::DecodedTransaction& t = analysis.Decoded.Transactions.at(index);
     const WrittenTransaction written = WrittenOf(t);
     const std::string file = std::filesystem::path(analysis.Recording.File).filename().string();
-    return QStringLiteral("Capture « %1 », transaction %2 à %3 : %4 — SDA Maitre et SDA Esclave "
-                          "déduits du protocole")
+    return QStringLiteral("« %1 », transaction %2 à %3 (côtés déduits du protocole) : %4")
         .arg(QString::fromStdString(file))
         .arg(index + 1)
         .arg(QString::fromStdString(bus::InstantText(StartOf(t))))

@@ -199,8 +199,8 @@ void RecordingPanel::ShowVerdicts(int row) {
 QString ChoiceLineOf(const RecordingAnalysis& analysis, const RecordingWords& words) {
     QString speed =
         words.Speed
-            ? QStringLiteral("vitesse %1, choisie.").arg(Text(bus::SpeedFrenchName(*words.Speed)))
-            : QStringLiteral("vitesse trouvée d'après l'horloge de chaque "
+            ? QStringLiteral("Vitesse %1, choisie.").arg(Text(bus::SpeedFrenchName(*words.Speed)))
+            : QStringLiteral("Vitesse trouvée d'après l'horloge de chaque "
                              "transaction.");
     QString rate = words.Rate ? QStringLiteral(" Fréquence d'échantillonnage donnée : %1.")
                                     .arg(Text(bus::FrequencyText(*words.Rate)))

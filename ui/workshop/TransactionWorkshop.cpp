@@ -704,8 +704,15 @@ void TransactionWorkshop::ShowRecording(std::shared_ptr<const RecordingAnalysis>
     RecordingView->show();
     // Room for the list beside the lanes, where the screen has it.
     if (wasHidden && isVisible() && QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        const int room = screen()->availableGeometry().width() - 2 * FrameSide;
-        resize(std::min(width() + RecordingPanelWidth, std::max(room, width())), height());
+        const QRect room = screen()->availableGeometry();
+        resize(std::min(width() + RecordingPanelWidth,
+                        std::max(room.width() - 2 * FrameSide, width())),
+               height());
+        // Wider, the window stays on its screen.
+        const int overflow = x() + width() + 2 * FrameSide - (room.x() + room.width());
+        if (overflow > 0) {
+            move(std::max(room.x(), x() - overflow), y());
+        }
     }
     ShowMessage(QString::fromStdString(
         VerdictsSentence(CountsOf(*recording_), recording_->Decoded.Transactions.size())));
@@ -736,9 +743,9 @@ void TransactionWorkshop::ShowRecorded(int index) {
         PhaseList->addItem(QString::fromStdString(bus::PhaseTitle(transaction_, element)));
     }
     StatusLine->setText(
-        QStringLiteral("Transaction %1 sur %2, telle qu'enregistrée. Double-clic ou Entrée dans "
-                       "la liste, Bit suivant (F11) ou Phase suivante (F10) la déroulent phase "
-                       "par phase.")
+        QStringLiteral("Transaction %1 sur %2, telle qu'enregistrée ; SDA Maitre et SDA Esclave "
+                       "sont déduits du protocole. Double-clic ou Entrée dans la liste, Bit "
+                       "suivant (F11) ou Phase suivante (F10) la déroulent phase par phase.")
             .arg(index + 1)
             .arg(recording_->Decoded.Transactions.size()));
     BitLine->clear();

@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -101,5 +102,9 @@ int main(int argc, char** argv) {
     std::printf("%-44s %10.1f ms\n", "trameline --analyse (whole process)", c);
     std::printf("%-44s %10.1f ms\n", "workshop: open to first transaction painted", w);
     std::printf("workshop / command line: %.2f\n", w / c);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("this process's peak memory (the workshop, %d openings): %.1f MB\n", rounds,
+                usage.ru_maxrss / 1024.0);
     return 0;
 }

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/recordings/RecordingOpening.h"
 
+#include "capture/Wording.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <exception>
 #include <optional>
 #include <thread>
 
@@ -36,7 +39,15 @@ OpenedRecording OpenWhileWaiting(const QString& path, const RecordingWords& word
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QEventLoop waiting;
     std::thread worker([&] {
-        opened.emplace(ReadAndAnalyse(file, words));
+        try {
+            opened.emplace(ReadAndAnalyse(file, words));
+        } catch (const std::exception& e) {
+            // Out of memory, at worst: said as any other failure, never the end of the program.
+            opened.emplace(OpenedRecording{
+                capture::Failure{capture::Quoted(file) + " n'a pas pu être lu : " + e.what(), {}},
+                {},
+                {}});
+        }
         // Queued: the loop ends once it runs, even if the work ends before it starts.
         QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
     });

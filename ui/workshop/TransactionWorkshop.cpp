@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -631,6 +632,16 @@ void TransactionWorkshop::ChooseRecording() {
     if (!path.isEmpty()) {
         OpenRecording(path);
     }
+}
+
+// While a recording is read, the window waits for it: closed then, it would be gone when
+// the reading ends.
+void TransactionWorkshop::closeEvent(QCloseEvent* event) {
+    if (opening_) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TransactionWorkshop::dragEnterEvent(QDragEnterEvent* event) {

@@ -15,11 +15,13 @@
 #include "ui/workshop/TransactionWorkshop.h"
 #include "ui/workshop/WorkshopRun.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -249,6 +251,22 @@ TEST_F(RecordingWorkshop, AsksForTheRateOrTheChannelsWhereTheFileDoesNotSay) {
     EXPECT_GE(listed.size(), 2);
     EXPECT_TRUE(window->RecordingView->ChoiceLine->text().contains("ds3231_ex1.sr"));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+TEST_F(RecordingWorkshop, CtrlOIsInTheLanesMenuAndAFileDroppedOpens) {
+    EXPECT_TRUE(window->Lanes->actions().contains(window->OpenRecordingAction));
+    EXPECT_EQ(window->OpenRecordingAction->text(), "Ouvrir une capture…");
+    EXPECT_EQ(window->OpenRecordingAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(Ds3231)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &drop);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->Recording() != nullptr; }, 10000));
+    EXPECT_TRUE(window->ShowsRecorded());
 }
 
 TEST_F(RecordingWorkshop, ABadFileLeavesTheWindowAsItWasWithAMessageNamingIt) {

@@ -332,9 +332,10 @@ std::optional<QString> OptionBesides(const QCommandLineParser& parser,
     return std::nullopt;
 }
 
-// The recording of --analyse or --capture and what is said beside it; false with the
-// refusal when a value cannot be read. A rate outside what a recording can have is the
-// reader's to refuse, with the file's name.
+// The recording of --analyse or --capture and what is said beside it (the speed to judge
+// at, where the caller lets --speed go with it); false with the refusal when a value cannot
+// be read. A rate outside what a recording can have is the reader's to refuse, with the
+// file's name.
 bool ReadRecordingRequest(const QCommandLineParser& parser, const char* fileOption,
                           RecordingRequest& request, QString& refusal) {
     request.File = parser.value(Option(fileOption));
@@ -358,6 +359,13 @@ bool ReadRecordingRequest(const QCommandLineParser& parser, const char* fileOpti
             return false;
         }
     }
+    if (parser.isSet(Option("speed"))) {
+        bus::Speed speed = bus::Speed::Standard;
+        if (!ReadSpeed(parser, speed, refusal)) {
+            return false;
+        }
+        request.Words.Speed = speed;
+    }
     return true;
 }
 
@@ -376,13 +384,6 @@ ParsedCommandLine ReadAnalysis(const QCommandLineParser& parser, bool workshop) 
     QString refusal;
     if (!ReadRecordingRequest(parser, "analyse", request, refusal)) {
         return Refused(refusal);
-    }
-    if (parser.isSet(Option("speed"))) {
-        bus::Speed speed = bus::Speed::Standard;
-        if (!ReadSpeed(parser, speed, refusal)) {
-            return Refused(refusal);
-        }
-        request.Words.Speed = speed;
     }
     const QString format = parser.value(Option("format")).toLower();
     if (parser.isSet(Option("format")) && format != QLatin1String("text") &&
@@ -514,13 +515,6 @@ ParsedCommandLine ReadWorkshopCapture(const QCommandLineParser& parser) {
     QString refusal;
     if (!ReadRecordingRequest(parser, "capture", request, refusal)) {
         return Refused(refusal);
-    }
-    if (parser.isSet(Option("speed"))) {
-        bus::Speed speed = bus::Speed::Standard;
-        if (!ReadSpeed(parser, speed, refusal)) {
-            return Refused(refusal);
-        }
-        request.Words.Speed = speed;
     }
     ParsedCommandLine out;
     out.What = ParsedCommandLine::OpenWorkshop;

@@ -7,6 +7,7 @@
 // alternate the two so that a busy machine weighs on both alike; medians of the real time
 // are printed, with their ratio.
 // Usage: bench_recording_workshop [FILE [ROUNDS]]
+#include "bench/SpawnedProcess.h"
 #include "ui/desktop/AppSetup.h"
 #include "ui/workshop/TransactionLanes.h"
 #include "ui/workshop/TransactionWorkshop.h"
@@ -16,15 +17,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -34,31 +29,7 @@ double Since(std::chrono::steady_clock::time_point start) {
 }
 
 double CommandLineMs(const std::string& path) {
-    std::vector<std::string> arguments = {TRAMELINE_BINARY, "--analyse", path};
-    std::vector<char*> argv;
-    for (std::string& a : arguments) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "bench_recording_workshop: cannot start %s\n", argv[0]);
-        std::exit(1);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(child, &status, 0);
-    const double ms = Since(start);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "bench_recording_workshop: the analysis failed\n");
-        std::exit(1);
-    }
-    return ms;
+    return bench::Spawn({TRAMELINE_BINARY, "--analyse", path}).RealMs;
 }
 
 // From the open to the window painted, its lanes showing the first transaction.

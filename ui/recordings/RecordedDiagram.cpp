@@ -5,10 +5,9 @@
 #include "bus/FrenchNumbers.h"
 #include "bus/Notation.h"
 #include "ui/recordings/RecordedSignals.h"
+#include "ui/workshop/TitledLanes.h"
 #include "ui/workshop/WorkshopTexts.h"
 
-#include <QLabel>
-#include <QPainter>
 #include <algorithm>
 #include <filesystem>
 
@@ -41,31 +40,14 @@ public:
     RecordedDiagram(std::shared_ptr<const RecordingAnalysis> analysis, std::size_t index,
                     PictureRows rows)
         : analysis_(std::move(analysis)), index_(index),
-          lanes_(RecordedLaneContent(*analysis_, index), rows) {
-        StyleTitleBand(title_);
-        title_.setFixedSize(lanes_.Size().width(), TitleBandHeight);
-        const QString title = RecordedTitle(*analysis_, index);
-        title_.setText(
-            title_.fontMetrics().horizontalAdvance(title) <= title_.width()
-                ? title
-                : title_.fontMetrics().elidedText(title, Qt::ElideMiddle, title_.width()));
+          picture_(RecordedLaneContent(*analysis_, index), rows, RecordedTitle(*analysis_, index)) {
     }
 
-    QSize Size() const override {
-        return {lanes_.Size().width(), title_.height() + lanes_.Size().height()};
-    }
-
+    QSize Size() const override { return picture_.Size(); }
     void Paint(QPainter& painter, double scale, bool snap) const override {
-        title_.render(&painter, QPoint(0, 0), QRegion(title_.rect()),
-                      QWidget::DrawWindowBackground | QWidget::DrawChildren);
-        painter.save();
-        painter.translate(0, title_.height());
-        lanes_.Paint(painter, scale, snap);
-        painter.restore();
+        picture_.Paint(painter, scale, snap);
     }
-
     QImage Picture() const override { return {}; }
-
     QString BitmapRefusal(int scale) const override { return ::BitmapRefusal(Size(), scale); }
 
     BusSignals Signals() const override {
@@ -79,9 +61,7 @@ public:
 private:
     std::shared_ptr<const RecordingAnalysis> analysis_;
     std::size_t index_;
-    LanesPicture lanes_;
-    // Drawn on, never shown: mutable as a painter needs it.
-    mutable QLabel title_;
+    TitledLanes picture_;
 };
 
 } // namespace

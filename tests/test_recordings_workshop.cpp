@@ -140,7 +140,8 @@ TEST_F(RecordingWorkshop, TheChosenTransactionShowsInTheLanesNarratedAndJudged) 
     EXPECT_GE(content.Trace().End, t.End);
     EXPECT_NE(content.Trace().Find(bus::Signal::Sda, bus::MasterDriver), nullptr);
     EXPECT_NE(content.Trace().Find(bus::Signal::Sda, bus::SlaveDriver), nullptr);
-    EXPECT_TRUE(window->Title().contains("côtés déduits du protocole"))
+    EXPECT_TRUE(
+        window->Title().startsWith("SDA Maitre et Esclave déduits · « ds3231_ex1.sr », n° 3 à "))
         << window->Title().toStdString();
     EXPECT_TRUE(window->StatusLine->text().contains("SDA Maitre et SDA Esclave sont déduits"));
     EXPECT_EQ(window->Lanes->Drawn(), window->Lanes->Samples());

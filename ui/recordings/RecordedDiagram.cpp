@@ -25,7 +25,8 @@ QString RecordedTitle(const RecordingAnalysis& analysis, std::size_t index) {
     const bus::DecodedTransaction& t = analysis.Decoded.Transactions.at(index);
     const WrittenTransaction written = WrittenOf(t);
     const std::string file = std::filesystem::path(analysis.Recording.File).filename().string();
-    return QStringLiteral("« %1 », transaction %2 à %3 (côtés déduits du protocole) : %4")
+    // The deduced sides first: a long title keeps its beginning and its end.
+    return QStringLiteral("SDA Maitre et Esclave déduits · « %1 », n° %2 à %3 : %4")
         .arg(QString::fromStdString(file))
         .arg(index + 1)
         .arg(QString::fromStdString(bus::InstantText(StartOf(t))))

@@ -13,8 +13,7 @@
 // to one after its end, and the data lane at the recorded times.
 LaneContent RecordedLaneContent(const RecordingAnalysis& analysis, std::size_t index);
 
-// "« ds3231.sr », transaction 3 à 12,345 ms (côtés déduits du protocole) : S 0x68 W A 0x0E
-// A P".
+// "SDA Maitre et Esclave déduits · « ds3231.sr », n° 3 à 12,345 ms : S 0x68 W A 0x0E A P".
 QString RecordedTitle(const RecordingAnalysis& analysis, std::size_t index);
 
 // One transaction of a recording as a diagram to save or copy: its title band and its lanes

@@ -200,9 +200,13 @@ TEST_F(RecordingWorkshop, RejouerIdealPutsTheNotationInTheFieldOrSaysWhyNot) {
     EXPECT_FALSE(window->ShowsRecorded());
     EXPECT_TRUE(window->Run->Running());
     EXPECT_EQ(window->BusSpeed(), analysis.Judged[written].JudgedAt);
-    // The recording stays listed: another row shows it again.
-    window->ShowRecorded(written);
+    // The recording stays listed: a click on its row shows it again.
+    QTreeView& view = *window->RecordingView->TransactionsView;
+    view.scrollTo(view.model()->index(written, 0));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                      view.visualRect(view.model()->index(written, 2)).center());
     EXPECT_TRUE(window->ShowsRecorded());
+    EXPECT_EQ(window->RecordedIndex(), written);
     if (refused >= 0) {
         window->ShowRecorded(refused);
         EXPECT_FALSE(window->RecordingView->IdealButton->isEnabled());

@@ -85,6 +85,10 @@ RecordingPanel::RecordingPanel(QWidget* parent) : QWidget(parent) {
                     emit RowChosen(current.row());
                 }
             });
+    // A click on the row already chosen chooses it again (to come back to it from a typed
+    // transaction).
+    connect(view, &QTreeView::clicked, this,
+            [this](const QModelIndex& index) { emit RowChosen(index.row()); });
     connect(view, &QTreeView::doubleClicked, this,
             [this](const QModelIndex& index) { emit RowPlayed(index.row()); });
 

@@ -39,8 +39,8 @@ public:
     QLabel* IdealReason = nullptr;
 
 signals:
-    // A row was chosen (clicked, or reached by the keys); a row was played (double-click,
-    // Entrée).
+    // A row was chosen (clicked, even if it was already, or reached by the keys); a row was
+    // played (double-click, Entrée).
     void RowChosen(int row);
     void RowPlayed(int row);
     void IdealAsked();

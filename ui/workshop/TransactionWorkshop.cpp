@@ -328,7 +328,12 @@ void TransactionWorkshop::ConnectHandlers() {
     connect(Run, &WorkshopRun::PausedChanged, this, &TransactionWorkshop::RunHeld);
     connect(Run, &WorkshopRun::Finished, this, &TransactionWorkshop::RunFinished);
 
-    connect(RecordingView, &RecordingPanel::RowChosen, this, &TransactionWorkshop::ShowRecorded);
+    // The row shown is shown again only after a typed transaction took its place.
+    connect(RecordingView, &RecordingPanel::RowChosen, this, [this](int row) {
+        if (row != recordedIndex_ || !showsRecorded_) {
+            ShowRecorded(row);
+        }
+    });
     connect(RecordingView, &RecordingPanel::RowPlayed, this, [this](int row) {
         if (row != recordedIndex_ || !showsRecorded_) {
             ShowRecorded(row);
@@ -668,6 +673,7 @@ bool TransactionWorkshop::OpenRecording(const QString& path, RecordingWords word
     }
     opening_ = true;
     const QString before = MessageLabel->text();
+    const QString beforeStyle = MessageLabel->styleSheet();
     ShowMessage(QStringLiteral("Lecture de « %1 »…").arg(path));
     // At most one question of each kind: what the user answers either opens the file or is
     // refused with the reason.
@@ -701,6 +707,7 @@ bool TransactionWorkshop::OpenRecording(const QString& path, RecordingWords word
         // The window stays as it was: only the message says what happened.
         opening_ = false;
         MessageLabel->setText(before);
+        MessageLabel->setStyleSheet(beforeStyle);
         ::ShowMessage(why, this);
         return false;
     }

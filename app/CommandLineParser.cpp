@@ -112,7 +112,8 @@ const std::vector<ValueOption>& ValueOptions() {
          QStringLiteral("un enregistrement d'analyseur logique (.sr, .vcd, .csv)")},
         {Valued("capture",
                 QStringLiteral("Enregistrement d'analyseur logique dont --export enregistre une "
-                               "transaction, la --index-ième, avec ses lignes réelles."),
+                               "transaction, la --index-ième, avec ses lignes réelles ; avec "
+                               "--atelier, que l'atelier ouvre et explique."),
                 "FICHIER"),
          QStringLiteral("un enregistrement d'analyseur logique (.sr, .vcd, .csv)")},
         {Valued("index",
@@ -331,9 +332,10 @@ std::optional<QString> OptionBesides(const QCommandLineParser& parser,
     return std::nullopt;
 }
 
-// The recording of --analyse or --capture and what is said beside it; false with the
-// refusal when a value cannot be read. A rate outside what a recording can have is the
-// reader's to refuse, with the file's name.
+// The recording of --analyse or --capture and what is said beside it (the speed to judge
+// at, where the caller lets --speed go with it); false with the refusal when a value cannot
+// be read. A rate outside what a recording can have is the reader's to refuse, with the
+// file's name.
 bool ReadRecordingRequest(const QCommandLineParser& parser, const char* fileOption,
                           RecordingRequest& request, QString& refusal) {
     request.File = parser.value(Option(fileOption));
@@ -357,6 +359,13 @@ bool ReadRecordingRequest(const QCommandLineParser& parser, const char* fileOpti
             return false;
         }
     }
+    if (parser.isSet(Option("speed"))) {
+        bus::Speed speed = bus::Speed::Standard;
+        if (!ReadSpeed(parser, speed, refusal)) {
+            return false;
+        }
+        request.Words.Speed = speed;
+    }
     return true;
 }
 
@@ -375,13 +384,6 @@ ParsedCommandLine ReadAnalysis(const QCommandLineParser& parser, bool workshop) 
     QString refusal;
     if (!ReadRecordingRequest(parser, "analyse", request, refusal)) {
         return Refused(refusal);
-    }
-    if (parser.isSet(Option("speed"))) {
-        bus::Speed speed = bus::Speed::Standard;
-        if (!ReadSpeed(parser, speed, refusal)) {
-            return Refused(refusal);
-        }
-        request.Words.Speed = speed;
     }
     const QString format = parser.value(Option("format")).toLower();
     if (parser.isSet(Option("format")) && format != QLatin1String("text") &&
@@ -500,8 +502,31 @@ ParsedCommandLine ReadRequest(const QCommandLineParser& parser) {
     return Exported(r);
 }
 
+// --atelier --capture FILE [--scl --sda --rate --speed]: the workshop on a recording.
+ParsedCommandLine ReadWorkshopCapture(const QCommandLineParser& parser) {
+    const std::optional<QString> other =
+        OptionBesides(parser, {"capture", "scl", "sda", "rate", "speed"});
+    if (other) {
+        return Refused(QStringLiteral("--atelier --capture ne va qu'avec --scl, --sda, --rate et "
+                                      "--speed, pas --%1")
+                           .arg(*other));
+    }
+    RecordingRequest request;
+    QString refusal;
+    if (!ReadRecordingRequest(parser, "capture", request, refusal)) {
+        return Refused(refusal);
+    }
+    ParsedCommandLine out;
+    out.What = ParsedCommandLine::OpenWorkshop;
+    out.Recording = request;
+    return out;
+}
+
 // --atelier [--transaction TEXT] [--speed SPEED]: the workshop's start.
 ParsedCommandLine ReadWorkshop(const QCommandLineParser& parser) {
+    if (parser.isSet(Option("capture"))) {
+        return ReadWorkshopCapture(parser);
+    }
     for (const ValueOption& v : ValueOptions()) {
         const QString name = v.Option.names().constFirst();
         if (parser.isSet(v.Option) && name != QLatin1String("transaction") &&

@@ -58,7 +58,8 @@ struct ParsedCommandLine {
     ExportRequest Request;
     // The workshop's speed.
     bus::Speed Speed = bus::Speed::Standard;
-    // The recording to analyse, and how to write what is found: JSON for scripts, else text.
+    // The recording to analyse (or that the workshop opens), and how to write what is found:
+    // JSON for scripts, else text.
     std::optional<RecordingRequest> Recording;
     bool Json = false;
 };

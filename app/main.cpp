@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
 
     if (workshop) {
         OpenWorkshop(workshop->Text, workshop->Speed);
+        if (workshop->Recording) {
+            OpenedWorkshop()->OpenRecording(workshop->Recording->File, workshop->Recording->Words);
+        }
     } else {
         mainWindow.show();
     }

@@ -61,7 +61,8 @@ TEST_F(CommandLine, HelpAndVersionNeedNoDisplay) {
     // With no argument the window starts, which needs a display (test_window_system).
     for (const QStringList& arguments :
          {QStringList{}, QStringList{"--atelier"},
-          QStringList{"--atelier", "--transaction", "S 0x50 R 0xCA P", "--speed", "fast"}}) {
+          QStringList{"--atelier", "--transaction", "S 0x50 R 0xCA P", "--speed", "fast"},
+          QStringList{"--atelier", "--capture", "x.sr", "--scl", "5", "--sda", "7"}}) {
         const Outcome window = Trameline(arguments);
         EXPECT_EQ(window.Status, 1) << arguments.join(' ').toStdString();
         EXPECT_TRUE(window.Err.startsWith("trameline : ")) << window.Err.toStdString();
@@ -70,6 +71,22 @@ TEST_F(CommandLine, HelpAndVersionNeedNoDisplay) {
 
 // Arguments that cannot be read, each refused by the parser with what was expected, in
 // order, before anything is written.
+TEST(CommandLineParser, TheWorkshopOpensARecordingWithWhatIsSaidBesideIt) {
+    const ParsedCommandLine parsed =
+        ParseCommandLine({"trameline", "--atelier", "--capture", "bus.sr", "--scl", "5", "--sda",
+                          "SDA", "--rate", "1,5MHz", "--speed", "fast"});
+    ASSERT_EQ(parsed.What, ParsedCommandLine::OpenWorkshop) << parsed.Text.toStdString();
+    ASSERT_TRUE(parsed.Recording.has_value());
+    EXPECT_EQ(parsed.Recording->File, "bus.sr");
+    EXPECT_EQ(parsed.Recording->Words.Scl, "5");
+    EXPECT_EQ(parsed.Recording->Words.Sda, "SDA");
+    EXPECT_EQ(parsed.Recording->Words.Rate, 1.5e6);
+    EXPECT_EQ(parsed.Recording->Words.Speed, bus::Speed::Fast);
+    EXPECT_TRUE(parsed.Text.isEmpty());
+    // Without --capture the workshop opens on no recording.
+    EXPECT_FALSE(ParseCommandLine({"trameline", "--atelier"}).Recording.has_value());
+}
+
 TEST(CommandLineParser, EachRefusalSaysWhatWasExpected) {
     struct Case {
         QStringList arguments;
@@ -197,6 +214,14 @@ TEST(CommandLineParser, EachRefusalSaysWhatWasExpected) {
          {"--export - (la sortie standard) attend --format"}},
         {{"--export", png, "--capture", "x.sr", "--index", "1"},
          {"l'image d'une transaction enregistrée ne s'enregistre pas encore"}},
+        {{"--atelier", "--capture", "x.sr", "--index", "1"},
+         {"--atelier --capture ne va qu'avec --scl, --sda, --rate et --speed, pas --index"}},
+        {{"--atelier", "--capture", "x.sr", "--transaction", "S 0x50 W P"},
+         {"--atelier --capture ne va qu'avec", "pas --transaction"}},
+        {{"--atelier", "--capture", ""}, {"--capture attend un enregistrement d'analyseur"}},
+        {{"--atelier", "--capture", "x.sr", "--rate", "vite"}, {"--rate attend", "pas « vite »"}},
+        {{"--atelier", "--capture", "x.sr", "--speed", "turbo"},
+         {"--speed attend standard, fast ou fast-plus, pas « turbo »"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

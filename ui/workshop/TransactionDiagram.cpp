@@ -3,10 +3,8 @@
 
 #include "bus/Timeline.h"
 #include "export/SequenceSignals.h"
+#include "ui/workshop/TitledLanes.h"
 #include "ui/workshop/WorkshopTexts.h"
-
-#include <QLabel>
-#include <QPainter>
 
 namespace {
 
@@ -14,32 +12,13 @@ class TransactionDiagram : public DiagramSource {
 public:
     TransactionDiagram(const bus::Sequence& transaction, bus::Speed speed, PictureRows rows)
         : transaction_(transaction), speed_(speed), timeline_(bus::Play(transaction, speed)),
-          lanes_(LaneContentOf(timeline_), rows) {
-        StyleTitleBand(title_);
-        title_.setFixedSize(lanes_.Size().width(), TitleBandHeight);
-        // However long the transaction, its title stays in the band: its middle elided.
-        const QString title = TitleOf(transaction, speed);
-        title_.setText(
-            title_.fontMetrics().horizontalAdvance(title) <= title_.width()
-                ? title
-                : title_.fontMetrics().elidedText(title, Qt::ElideMiddle, title_.width()));
-    }
+          picture_(LaneContentOf(timeline_), rows, TitleOf(transaction, speed)) {}
 
-    QSize Size() const override {
-        return {lanes_.Size().width(), title_.height() + lanes_.Size().height()};
-    }
-
+    QSize Size() const override { return picture_.Size(); }
     void Paint(QPainter& painter, double scale, bool snap) const override {
-        title_.render(&painter, QPoint(0, 0), QRegion(title_.rect()),
-                      QWidget::DrawWindowBackground | QWidget::DrawChildren);
-        painter.save();
-        painter.translate(0, title_.height());
-        lanes_.Paint(painter, scale, snap);
-        painter.restore();
+        picture_.Paint(painter, scale, snap);
     }
-
     QImage Picture() const override { return {}; }
-
     QString BitmapRefusal(int scale) const override { return ::BitmapRefusal(Size(), scale); }
 
     BusSignals Signals() const override {
@@ -54,9 +33,7 @@ private:
     bus::Sequence transaction_;
     bus::Speed speed_;
     bus::Timeline timeline_;
-    LanesPicture lanes_;
-    // Drawn on, never shown: mutable as a painter needs it.
-    mutable QLabel title_;
+    TitledLanes picture_;
 };
 
 } // namespace

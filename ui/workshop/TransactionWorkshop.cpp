@@ -4,24 +4,36 @@
 #include "bus/Examples.h"
 #include "bus/Narration.h"
 #include "bus/Notation.h"
+#include "bus/Slots.h"
 #include "bus/Timeline.h"
 #include "ui/desktop/AppSetup.h"
 #include "ui/desktop/DesktopIntegration.h"
+#include "ui/desktop/MessageBox.h"
 #include "ui/output/DiagramExport.h"
 #include "ui/output/DiagramPicture.h"
+#include "ui/recordings/RecordedDiagram.h"
+#include "ui/recordings/RecordingOpening.h"
+#include "ui/recordings/RecordingPanel.h"
+#include "ui/recordings/RecordingQuestions.h"
 #include "ui/windows/WindowFrame.h"
 #include "ui/workshop/TransactionDiagram.h"
 #include "ui/workshop/TransactionLanes.h"
 #include "ui/workshop/WorkshopRun.h"
 #include "ui/workshop/WorkshopTexts.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -35,6 +47,9 @@
 namespace {
 
 constexpr int PhaseListWidth = 230;
+// A recording's list and verdicts, beside the lanes; the window widens by as much where the
+// screen has room.
+constexpr int RecordingPanelWidth = 430;
 constexpr int NarrationHeight = 36;
 // Pixels kept beside a text that a band elides or wraps, so that it never touches its edges.
 constexpr int TextSlack = 8;
@@ -71,7 +86,7 @@ public:
 private:
     const DiagramSource& Whole() const {
         if (!whole_ || generation_ != window_.Generation()) {
-            whole_ = TransactionDiagramOf(window_.Transaction(), window_.TransactionSpeed());
+            whole_ = window_.DiagramShown();
             generation_ = window_.Generation();
         }
         return *whole_;
@@ -109,6 +124,19 @@ TransactionWorkshop::TransactionWorkshop(QWidget* parent) : QWidget(parent, Qt::
     BuildLayout();
     ConnectHandlers();
     saveMenu_ = InstallDiagramExport(*Lanes, std::make_unique<WorkshopDiagram>(*this));
+    auto* separator = new QAction(Lanes);
+    separator->setSeparator(true);
+    Lanes->addAction(separator);
+    OpenRecordingAction = new QAction(QStringLiteral("Ouvrir une capture…"), Lanes);
+    OpenRecordingAction->setShortcut(QKeySequence::Open);
+    OpenRecordingAction->setShortcutContext(Qt::WindowShortcut);
+    connect(OpenRecordingAction, &QAction::triggered, this, &TransactionWorkshop::ChooseRecording);
+    Lanes->addAction(OpenRecordingAction);
+    setAcceptDrops(true);
+    AskRate = [this](const QString& why) { return AskSampleRate(this, why); };
+    AskChannels = [this](const QString& why, const QStringList& channels) {
+        return ::AskChannels(this, why, channels);
+    };
     UpdateButtons();
 }
 
@@ -204,6 +232,10 @@ void TransactionWorkshop::BuildControls() {
         QStringLiteral("Dessine d'un coup le reste de la phase en cours, puis attend (F10)"));
     StopButton = MakeButton(this, QStringLiteral("Arrêter"), QStringLiteral("Arrêter"));
     StopButton->setToolTip(QStringLiteral("Arrête l'animation (Échap)"));
+
+    RecordingView = new RecordingPanel(this);
+    RecordingView->setFixedWidth(RecordingPanelWidth);
+    RecordingView->hide();
 }
 
 void TransactionWorkshop::BuildLayout() {
@@ -242,6 +274,7 @@ void TransactionWorkshop::BuildLayout() {
     phases->addWidget(PhaseList, 1);
 
     auto* middle = new QHBoxLayout;
+    middle->addWidget(RecordingView);
     middle->addLayout(drawing, 1);
     middle->addLayout(phases);
 
@@ -294,6 +327,20 @@ void TransactionWorkshop::ConnectHandlers() {
     connect(Run, &WorkshopRun::PhaseEntered, this, &TransactionWorkshop::PhaseEntered);
     connect(Run, &WorkshopRun::PausedChanged, this, &TransactionWorkshop::RunHeld);
     connect(Run, &WorkshopRun::Finished, this, &TransactionWorkshop::RunFinished);
+
+    // The row shown is shown again only after a typed transaction took its place.
+    connect(RecordingView, &RecordingPanel::RowChosen, this, [this](int row) {
+        if (row != recordedIndex_ || !showsRecorded_) {
+            ShowRecorded(row);
+        }
+    });
+    connect(RecordingView, &RecordingPanel::RowPlayed, this, [this](int row) {
+        if (row != recordedIndex_ || !showsRecorded_) {
+            ShowRecorded(row);
+        }
+        PlayRecorded();
+    });
+    connect(RecordingView, &RecordingPanel::IdealAsked, this, [this] { ReplayIdeal(); });
 
     const auto shortcut = [this](const QKeySequence& keys, void (TransactionWorkshop::*handler)()) {
         auto* s = new QShortcut(keys, this);
@@ -417,6 +464,7 @@ bool TransactionWorkshop::Play() {
     }
     transaction_ = parsed.Transaction;
     hasTransaction_ = true;
+    showsRecorded_ = false;
     // An example played again, as it was picked, still says when it happens.
     const int example = ExamplesBox->currentIndex();
     ShowMessage(example >= 0 ? QString::fromStdString(bus::Examples()[example].Sentence)
@@ -445,7 +493,8 @@ void TransactionWorkshop::StartRun() {
 // Another bus speed changes the times of the transaction shown: drawn again at once, or
 // played again if it was being played.
 void TransactionWorkshop::Replay() {
-    if (!hasTransaction_ || BusSpeed() == transactionSpeed_) {
+    // A recorded transaction keeps its recorded times.
+    if (!hasTransaction_ || showsRecorded_ || BusSpeed() == transactionSpeed_) {
         return;
     }
     if (Run->Running()) {
@@ -476,7 +525,7 @@ void TransactionWorkshop::ShowMessage(const QString& text) {
 }
 
 void TransactionWorkshop::SlotEntered(int slot) {
-    const auto& slotList = Lanes->Timeline().Slots;
+    const auto& slotList = showsRecorded_ ? recordedSlots_ : Lanes->Timeline().Slots;
     if (slot >= 0 && slot < static_cast<int>(slotList.size())) {
         BitLine->setText(QString::fromStdString(bus::SlotSentence(transaction_, slotList[slot])));
     }
@@ -524,13 +573,13 @@ void TransactionWorkshop::TogglePause() {
 
 // Without a run going on, a step plays the field's transaction from its start.
 void TransactionWorkshop::NextBit() {
-    if (Run->Running() || Play()) {
+    if (Run->Running() || PlayShown()) {
         Run->StepSlot();
     }
 }
 
 void TransactionWorkshop::NextPhase() {
-    if (Run->Running() || Play()) {
+    if (Run->Running() || PlayShown()) {
         Run->StepPhase();
     }
 }
@@ -543,7 +592,10 @@ void TransactionWorkshop::StopRun() {
     Run->Stop();
     ShowMessage(QStringLiteral("Animation arrêtée") +
                 (phase ? QStringLiteral(" pendant « %1 »").arg(phase->text()) : QString()) +
-                QStringLiteral(" : Entrée ou Lancer la rejoue depuis le début."));
+                (showsRecorded_
+                     ? QStringLiteral(" : Bit suivant, ou Entrée dans la liste, la "
+                                      "rejoue depuis le début.")
+                     : QStringLiteral(" : Entrée ou Lancer la rejoue depuis le début.")));
 }
 
 void TransactionWorkshop::CopyPicture() {
@@ -560,6 +612,198 @@ void TransactionWorkshop::CopyPicture() {
         return;
     }
     CopyDiagram(diagram);
+}
+
+bool TransactionWorkshop::PlayShown() {
+    if (showsRecorded_) {
+        PlayRecorded();
+        return true;
+    }
+    return Play();
+}
+
+std::unique_ptr<DiagramSource> TransactionWorkshop::DiagramShown() const {
+    if (showsRecorded_ && recording_) {
+        return RecordedDiagramOf(recording_, static_cast<std::size_t>(recordedIndex_));
+    }
+    return TransactionDiagramOf(transaction_, transactionSpeed_);
+}
+
+void TransactionWorkshop::ChooseRecording() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Ouvrir une capture"), QString(),
+        QStringLiteral("Enregistrements d'analyseur logique (*.sr *.vcd *.csv);;Tous les "
+                       "fichiers (*)"));
+    if (!path.isEmpty()) {
+        OpenRecording(path);
+    }
+}
+
+// While a recording is read, the window waits for it: closed then, it would be gone when
+// the reading ends.
+void TransactionWorkshop::closeEvent(QCloseEvent* event) {
+    if (opening_) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void TransactionWorkshop::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.constFirst().isLocalFile()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TransactionWorkshop::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.constFirst().isLocalFile()) {
+        return;
+    }
+    event->acceptProposedAction();
+    const QString path = urls.constFirst().toLocalFile();
+    // Not inside the drop: the file manager waits for it to end.
+    QTimer::singleShot(0, this, [this, path] { OpenRecording(path); });
+}
+
+bool TransactionWorkshop::OpenRecording(const QString& path, RecordingWords words) {
+    if (opening_) {
+        return false;
+    }
+    opening_ = true;
+    const QString before = MessageLabel->text();
+    const QString beforeStyle = MessageLabel->styleSheet();
+    ShowMessage(QStringLiteral("Lecture de « %1 »…").arg(path));
+    // At most one question of each kind: what the user answers either opens the file or is
+    // refused with the reason.
+    bool rateAsked = false;
+    bool channelsAsked = false;
+    for (;;) {
+        OpenedRecording opened = OpenWhileWaiting(path, words);
+        if (opened.Analysis) {
+            opening_ = false;
+            ShowRecording(std::make_shared<const RecordingAnalysis>(std::move(*opened.Analysis)),
+                          words);
+            return true;
+        }
+        const QString why = QString::fromStdString(opened.Analysis.Error());
+        const capture::Remedy fix = opened.Analysis.Fix();
+        if (fix == capture::Remedy::GiveRate && !rateAsked && AskRate) {
+            rateAsked = true;
+            if (const std::optional<double> rate = AskRate(why)) {
+                words.Rate = rate;
+                continue;
+            }
+        } else if (fix == capture::Remedy::GiveChannels && !channelsAsked && AskChannels &&
+                   opened.Channels.size() >= 2) {
+            channelsAsked = true;
+            if (const auto chosen = AskChannels(why, opened.Channels)) {
+                words.Scl = opened.ChannelWords.at(static_cast<std::size_t>(chosen->first));
+                words.Sda = opened.ChannelWords.at(static_cast<std::size_t>(chosen->second));
+                continue;
+            }
+        }
+        // The window stays as it was: only the message says what happened.
+        opening_ = false;
+        MessageLabel->setText(before);
+        MessageLabel->setStyleSheet(beforeStyle);
+        ::ShowMessage(why, this);
+        return false;
+    }
+}
+
+void TransactionWorkshop::ShowRecording(std::shared_ptr<const RecordingAnalysis> analysis,
+                                        const RecordingWords& words) {
+    const bool wasHidden = RecordingView->isHidden();
+    recording_ = std::move(analysis);
+    RecordingView->SetAnalysis(recording_);
+    RecordingView->ChoiceLine->setText(ChoiceLineOf(*recording_, words));
+    RecordingView->show();
+    // Room for the list beside the lanes, where the screen has it.
+    if (wasHidden && isVisible() && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        const QRect room = screen()->availableGeometry();
+        resize(std::min(width() + RecordingPanelWidth,
+                        std::max(room.width() - 2 * FrameSide, width())),
+               height());
+        // Wider, the window stays on its screen.
+        const int overflow = x() + width() + 2 * FrameSide - (room.x() + room.width());
+        if (overflow > 0) {
+            move(std::max(room.x(), x() - overflow), y());
+        }
+    }
+    ShowMessage(QString::fromStdString(
+        VerdictsSentence(CountsOf(*recording_), recording_->Decoded.Transactions.size())));
+    ShowRecorded(0);
+}
+
+void TransactionWorkshop::ShowRecorded(int index) {
+    if (!recording_ || index < 0 ||
+        index >= static_cast<int>(recording_->Decoded.Transactions.size())) {
+        return;
+    }
+    Run->Stop();
+    const auto row = static_cast<std::size_t>(index);
+    const bus::DecodedTransaction& t = recording_->Decoded.Transactions[row];
+    transaction_ = t.Transaction;
+    transactionSpeed_ = recording_->Judged[row].JudgedAt;
+    hasTransaction_ = true;
+    showsRecorded_ = true;
+    recordedIndex_ = index;
+    recordedSlots_ = bus::SlotsOf(transaction_);
+    ++generation_;
+    Lanes->SetContent(RecordedLaneContent(*recording_, row));
+    Lanes->FitTransaction();
+    Lanes->DrawWhole();
+    SetTitle(RecordedTitle(*recording_, row));
+    PhaseList->clear();
+    for (int element = 0; element < static_cast<int>(transaction_.Elements.size()); ++element) {
+        PhaseList->addItem(QString::fromStdString(bus::PhaseTitle(transaction_, element)));
+    }
+    StatusLine->setText(
+        QStringLiteral("Transaction %1 sur %2, telle qu'enregistrée ; SDA Maitre et SDA Esclave "
+                       "sont déduits du protocole. Double-clic ou Entrée dans la liste, Bit "
+                       "suivant (F11) ou Phase suivante (F10) la déroulent phase par phase.")
+            .arg(index + 1)
+            .arg(recording_->Decoded.Transactions.size()));
+    BitLine->clear();
+    if (RecordingView->Chosen() != index) {
+        RecordingView->Choose(index);
+    }
+    saveMenu_->SetAvailable(true, true);
+    UpdateButtons();
+}
+
+void TransactionWorkshop::PlayRecorded() {
+    if (!showsRecorded_) {
+        return;
+    }
+    Run->Stop();
+    StatusLine->clear();
+    BitLine->clear();
+    Run->Start();
+    UpdateButtons();
+}
+
+bool TransactionWorkshop::ReplayIdeal() {
+    if (!recording_ || recordedIndex_ < 0) {
+        return false;
+    }
+    const auto row = static_cast<std::size_t>(recordedIndex_);
+    const WrittenTransaction written = WrittenOf(recording_->Decoded.Transactions[row]);
+    if (written.Text.empty()) {
+        ShowMessage(QStringLiteral("Rejouer idéal : la notation n'écrit pas cette transaction : "
+                                   "%1.")
+                        .arg(QString::fromStdString(written.Refusal)));
+        return false;
+    }
+    ExamplesBox->setCurrentIndex(-1);
+    // A device polled until it answers writes thousands of tokens: more than a field holds
+    // by default, which would cut the text short.
+    NotationField->setMaxLength(
+        std::max(NotationField->maxLength(), static_cast<int>(written.Text.size())));
+    SetBusSpeed(recording_->Judged[row].JudgedAt);
+    return PlayText(QString::fromStdString(written.Text));
 }
 
 void OpenWorkshop(const QString& text, bus::Speed speed) {

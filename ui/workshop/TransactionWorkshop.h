@@ -2,11 +2,18 @@
 #pragma once
 
 #include "bus/Sequence.h"
+#include "bus/Slots.h"
 #include "bus/Timing.h"
+#include "ui/recordings/RecordingAnalysis.h"
 
 #include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
 
 class DiagramSaveMenu;
+class DiagramSource;
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -14,6 +21,7 @@ class QListWidget;
 class QPushButton;
 class QShortcut;
 class QSlider;
+class RecordingPanel;
 class TransactionLanes;
 class WorkshopRun;
 
@@ -52,6 +60,33 @@ public:
     void StopRun();
     void CopyPicture();
 
+    // A logic analyser's recording, read and decoded: its transactions listed beside the
+    // lanes, the first shown. A file that cannot be read leaves the window as it was, with a
+    // message that names it and says why; where the file lacks its sample rate or its
+    // channels cannot be told apart, the window asks (AskRate, AskChannels). Ctrl+O, a file
+    // dropped on the window and --atelier --capture come here.
+    bool OpenRecording(const QString& path, RecordingWords words = {});
+    // Asks for a file to open ("Ouvrir une capture…").
+    void ChooseRecording();
+    // Shows the recording's transaction (from 0) in the lanes at its recorded times, whole,
+    // with its phases, its verdicts and whether the notation writes it.
+    void ShowRecorded(int index);
+    // Plays the transaction shown from the recording, as a typed one plays.
+    void PlayRecorded();
+    // Puts the recorded transaction's notation in the field and plays it at ideal timing.
+    bool ReplayIdeal();
+    const RecordingAnalysis* Recording() const { return recording_.get(); }
+    bool ShowsRecorded() const { return showsRecorded_; }
+    int RecordedIndex() const { return recordedIndex_; }
+    // What Ctrl+S, Ctrl+E and Ctrl+C save or copy: the transaction shown, typed or recorded.
+    std::unique_ptr<DiagramSource> DiagramShown() const;
+
+    // The questions the window asks while it opens a recording; tests answer them at once.
+    std::function<std::optional<double>(const QString& why)> AskRate;
+    std::function<std::optional<std::pair<int, int>>(const QString& why,
+                                                     const QStringList& channels)>
+        AskChannels;
+
     // Sizes the window, with its frame, to the room a screen leaves (its available area),
     // up to the size it was laid out for, and places it there.
     void FitToRoom(const QRect& room);
@@ -76,11 +111,18 @@ public:
     QPushButton* NextPhaseButton = nullptr;
     QPushButton* StopButton = nullptr;
     WorkshopRun* Run = nullptr;
+    // Beside the lanes while a recording is open: how it was read, its transactions, the
+    // verdicts of the one shown.
+    RecordingPanel* RecordingView = nullptr;
+    QAction* OpenRecordingAction = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildControls();
@@ -109,6 +151,17 @@ private:
     QString title_;
     bool fitted_ = false;
     DiagramSaveMenu* saveMenu_ = nullptr;
+    // Lists the recording and shows its first transaction.
+    void ShowRecording(std::shared_ptr<const RecordingAnalysis> analysis,
+                       const RecordingWords& words);
+    // Plays the transaction shown: the recorded one, or else the field's.
+    bool PlayShown();
+
+    std::shared_ptr<const RecordingAnalysis> recording_;
+    bool showsRecorded_ = false;
+    int recordedIndex_ = -1;
+    std::vector<bus::Slot> recordedSlots_;
+    bool opening_ = false;
     // Ctrl+S and Ctrl+E while there is nothing to save (the menu's own are disabled then).
     QList<QShortcut*> nothingToSave_;
 };

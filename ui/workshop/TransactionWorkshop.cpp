@@ -7,6 +7,7 @@
 #include "bus/Timeline.h"
 #include "ui/desktop/AppSetup.h"
 #include "ui/desktop/DesktopIntegration.h"
+#include "ui/exercises/ExerciseWindow.h"
 #include "ui/output/DiagramExport.h"
 #include "ui/output/DiagramPicture.h"
 #include "ui/windows/WindowFrame.h"
@@ -15,6 +16,7 @@
 #include "ui/workshop/WorkshopRun.h"
 #include "ui/workshop/WorkshopTexts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -109,6 +111,9 @@ TransactionWorkshop::TransactionWorkshop(QWidget* parent) : QWidget(parent, Qt::
     BuildLayout();
     ConnectHandlers();
     saveMenu_ = InstallDiagramExport(*Lanes, std::make_unique<WorkshopDiagram>(*this));
+    auto* exercisesItem = new QAction(QStringLiteral("Exercices…"), Lanes);
+    connect(exercisesItem, &QAction::triggered, this, [] { OpenExercises(); });
+    Lanes->addAction(exercisesItem);
     UpdateButtons();
 }
 

@@ -606,10 +606,10 @@ ParsedCommandLine ReadExercises(const QCommandLineParser& parser) {
 
 } // namespace
 
-ParsedCommandLine ParseCommandLine(const QStringList& given) {
+ParsedCommandLine ParseCommandLine(const QStringList& typed) {
     // "--exercices" alone (the last argument, or another option after it) opens the exercise
     // window: it is read as given an empty value.
-    QStringList arguments = given;
+    QStringList arguments = typed;
     for (int i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--exercices") &&
             (i + 1 == arguments.size() || arguments[i + 1].startsWith(QLatin1Char('-')))) {

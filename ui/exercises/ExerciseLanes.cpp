@@ -144,8 +144,12 @@ void ExerciseLanes::paintEvent(QPaintEvent* event) {
                 if (!band) {
                     continue;
                 }
-                const QRect cell = ColumnOf(slot, band->ChartTop + 1, band->AxisY - 1);
-                painter.fillRect(cell.adjusted(1, 0, 0, 0), BlankColor);
+                // The line is three pixels wide: its edges at the cell's sides and its low
+                // level on the axis go too, and the axis is drawn again.
+                const QRect cell = ColumnOf(slot, band->ChartTop + 1, band->AxisY);
+                painter.fillRect(cell.adjusted(-1, 0, 1, 0), BlankColor);
+                painter.fillRect(QRect(cell.left() - 1, band->AxisY, cell.width() + 2, 1),
+                                 Qt::black);
                 if (lane != Lane::SdaResult) {
                     continue;
                 }
@@ -154,9 +158,9 @@ void ExerciseLanes::paintEvent(QPaintEvent* event) {
                     painter.setPen(Qt::darkGray);
                     painter.drawText(cell, Qt::AlignCenter, QStringLiteral("?"));
                 } else {
-                    const int y = level == 1 ? band->HighY : band->LowY;
+                    const int y = level == 1 ? band->HighY : band->LowY - LevelWidth / 2;
                     painter.fillRect(
-                        QRect(cell.left() + 1, y - LevelWidth / 2, cell.width() - 1, LevelWidth),
+                        QRect(cell.left() + 1, y - LevelWidth / 2, cell.width() - 2, LevelWidth),
                         LevelColor);
                 }
             }

@@ -271,6 +271,8 @@ void ExerciseWindow::NewExercise() {
         Lanes->DrawWhole();
         break;
     }
+    // Read from its start, as it is drawn.
+    Lanes->SetScrollX(0);
 }
 
 QString ExerciseWindow::SlotName(int slot) const {

@@ -94,6 +94,13 @@ protected:
         QTest::mouseClick(lanes.viewport(), Qt::LeftButton, {}, QPoint(x, y));
     }
 
+    // A key to the window, as a student presses it.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+    }
+
     std::unique_ptr<ExerciseWindow> window;
 };
 
@@ -265,10 +272,10 @@ TEST_F(ExerciseWindowTest, CompletingSdaCellByCell) {
         EXPECT_EQ(wrong.Remarks.front().Slot, x.Cells[1]);
         ExpectShown(wrong);
 
-        // Set right, and checked again.
+        // Set right, and checked again from the keyboard.
         ClickSlot(x.Cells[1], levels[x.Cells[1]] == 0);
         levels[x.Cells[1]] = 1 - levels[x.Cells[1]];
-        window->CheckButton->click();
+        Press(Qt::Key_Return, Qt::ControlModifier);
         const exercises::Marking right = exercises::CheckCompletion(x, levels);
         ASSERT_TRUE(right.AllRight());
         ExpectShown(right);
@@ -295,9 +302,12 @@ TEST_F(ExerciseWindowTest, TheSameNumberAndLevelGiveTheSameExercise) {
         EXPECT_EQ(window->QuestionLabel->text(), question);
     }
     window->ShowExercise(Kind::Completion, 2, 9999);
-    window->NextButton->click();
+    Press(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(window->Current().Seed, 0);
     EXPECT_EQ(window->Current().Level, 2);
+    EXPECT_EQ(window->Current().Of, Kind::Completion);
+    window->NextButton->click();
+    EXPECT_EQ(window->Current().Seed, 1);
 }
 
 // A 1366 x 768 laptop at 100 %, and a 1920 x 1080 screen at 200 % (960 x 540 for the program).

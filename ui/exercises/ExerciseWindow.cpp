@@ -32,7 +32,7 @@
 namespace {
 
 // The size the window was laid out for; a smaller screen gets less, the lanes scrolling.
-constexpr QSize DesignedSize(1180, 720);
+constexpr QSize DesignedSize(1180, 840);
 constexpr int ButtonWidth = 150;
 constexpr int RemarkListWidth = 260;
 constexpr int AnswerHeight = 112;

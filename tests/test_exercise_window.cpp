@@ -332,6 +332,13 @@ TEST_F(ExerciseWindowTest, FitsEachRoomWithItsControlsInReach) {
                 EXPECT_TRUE(window->rect().contains(shown));
             }
             EXPECT_GE(window->Lanes->viewport()->height(), 120);
+            // The lane a completion is filled in is in sight.
+            if (kind == Kind::Completion) {
+                const std::optional<LaneBand> sda = window->Lanes->BandOf(Lane::SdaResult);
+                ASSERT_TRUE(sda.has_value());
+                EXPECT_GE(sda->Top, 0);
+                EXPECT_LT(sda->AxisY, window->Lanes->viewport()->height());
+            }
         }
     }
 }

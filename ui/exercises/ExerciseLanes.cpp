@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace {
@@ -169,6 +170,30 @@ void ExerciseLanes::paintEvent(QPaintEvent* event) {
     if (highlighted_ >= 0 && highlighted_ < slotCount) {
         painter.fillRect(ColumnOf(highlighted_, 0, viewport()->height()), HighlightColor);
     }
+}
+
+void ExerciseLanes::SetSdaKeptInSight(bool kept) {
+    sdaKept_ = kept;
+    KeepSdaInSight();
+}
+
+void ExerciseLanes::KeepSdaInSight() {
+    const std::optional<LaneBand> sda = BandOf(Lane::SdaResult);
+    if (!sdaKept_ || !sda) {
+        return;
+    }
+    QScrollBar* bar = verticalScrollBar();
+    const int below = sda->AxisY + LaneMetrics::Margin - viewport()->height();
+    if (below > 0) {
+        bar->setValue(bar->value() + below);
+    } else if (sda->Top < 0) {
+        bar->setValue(bar->value() + sda->Top);
+    }
+}
+
+void ExerciseLanes::resizeEvent(QResizeEvent* event) {
+    SignalLanes::resizeEvent(event);
+    KeepSdaInSight();
 }
 
 void ExerciseLanes::mouseReleaseEvent(QMouseEvent* event) {

@@ -38,6 +38,10 @@ public:
     // 0 in the lower half, and elsewhere the other level (1 when none is set).
     int LevelAtY(int slot, int y) const;
 
+    // Keeps SDA on the wires in sight in a view too short for every lane (the lane a
+    // completion is filled in), scrolled down as far as it needs.
+    void SetSdaKeptInSight(bool kept);
+
 signals:
     // The student clicked a slot, at this y of the viewport.
     void SlotClickedAt(int slot, int y);
@@ -45,14 +49,17 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void KeepSdaInSight();
     // The viewport's columns of a slot.
     QRect ColumnOf(int slot, int top, int bottom) const;
 
     std::set<int> blanked_;
     std::vector<int> levels_;
     bool revealed_ = false;
+    bool sdaKept_ = false;
     int highlighted_ = -1;
     int clickY_ = 0;
 };

@@ -101,6 +101,8 @@ void ExerciseWindow::BuildControls() {
     QFont bold = TitleLabel->font();
     bold.setBold(true);
     TitleLabel->setFont(bold);
+    // Its room is what the controls before it leave.
+    TitleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QuestionLabel = new QLabel(this);
     QuestionLabel->setWordWrap(true);
     QuestionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -110,6 +112,8 @@ void ExerciseWindow::BuildControls() {
     Run = new ExerciseRun(*Lanes, this);
     NarrationLabel = new QLabel(this);
     NarrationLabel->setWordWrap(true);
+    // Shown only with something to say: the lanes have its room meanwhile.
+    NarrationLabel->setVisible(false);
 
     Reading = new ReadingAnswer(this);
     Prediction = new PredictionAnswer(this);
@@ -176,7 +180,8 @@ void ExerciseWindow::BuildLayout() {
     choice->addSpacing(12);
     choice->addWidget(NewButton);
     choice->addWidget(RandomButton);
-    choice->addStretch(1);
+    choice->addSpacing(12);
+    choice->addWidget(TitleLabel, 1);
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(CheckButton);
@@ -198,7 +203,6 @@ void ExerciseWindow::BuildLayout() {
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(6);
     layout->addLayout(choice);
-    layout->addWidget(TitleLabel);
     layout->addWidget(QuestionLabel);
     layout->addWidget(Lanes, 1);
     layout->addWidget(NarrationLabel);
@@ -240,10 +244,12 @@ void ExerciseWindow::NewExercise() {
     Run->Stop();
     exercise_ = exercises::MakeExercise(Kind(), SeedBox->value(), LevelBox->value());
     const exercises::Exercise& x = exercise_;
-    TitleLabel->setText(Text(exercises::KindTitle(x.Of) + " : " + exercises::Label(x)));
+    // What a teacher writes on the board; the kind is in its box beside.
+    TitleLabel->setText(Text(exercises::Label(x)));
+    TitleLabel->setToolTip(Text(exercises::KindTitle(x.Of) + " : " + exercises::Label(x)));
     QuestionLabel->setText(Text(x.Question));
     Lanes->SetExercise(x);
-    NarrationLabel->clear();
+    Say(QString());
     RemarkList->clear();
     phase_ = Phase::Idle;
     stop_ = 0;
@@ -271,6 +277,7 @@ void ExerciseWindow::NewExercise() {
         Lanes->DrawWhole();
         break;
     }
+    Lanes->SetSdaKeptInSight(x.Of == exercises::Kind::Completion);
     // Read from its start, as it is drawn.
     Lanes->SetScrollX(0);
 }
@@ -411,7 +418,7 @@ void ExerciseWindow::ShowMarking(const exercises::Marking& marking) {
     if (exercise_.Of == exercises::Kind::FindMistake && marking.AllRight()) {
         Lanes->MarkSlot(picked_, RightColor);
     }
-    NarrationLabel->setText(Text(marking.Why));
+    Say(Text(marking.Why));
     Lanes->Highlight(marking.Remarks.empty() ? -1 : marking.Remarks.front().Slot);
 }
 
@@ -424,6 +431,7 @@ void ExerciseWindow::RemarkPicked() {
 
 void ExerciseWindow::Say(const QString& text) {
     NarrationLabel->setText(text);
+    NarrationLabel->setVisible(!text.isEmpty());
 }
 
 void ExerciseWindow::Record(const exercises::Marking& marking, int question) {
@@ -501,9 +509,9 @@ void ExerciseWindow::Reveal() {
         Lanes->ClearMarks();
         Lanes->MarkSlot(x.Error.Slot, WrongColor);
         Lanes->Highlight(x.Error.Slot);
-        NarrationLabel->setText(Text(x.Error.Why));
+        Say(Text(x.Error.Why));
     } else {
-        NarrationLabel->clear();
+        Say(QString());
     }
 }
 

@@ -36,12 +36,41 @@ namespace {
 constexpr int FrameWidth = 16;
 constexpr int FrameHeight = 39;
 
+// Kinds and exercises checked, at each level.
+struct Case {
+    Kind Of;
+    int Level;
+    int Seed;
+};
+const Case Cases[] = {
+    {Kind::Reading, 1, 17},     {Kind::Reading, 3, 4217},    {Kind::Prediction, 2, 5},
+    {Kind::Prediction, 4, 812}, {Kind::FindMistake, 3, 42},  {Kind::FindMistake, 4, 9999},
+    {Kind::Completion, 1, 0},   {Kind::Completion, 3, 4217},
+};
+
+std::vector<Case> CasesOf(Kind kind) {
+    std::vector<Case> cases;
+    std::copy_if(std::begin(Cases), std::end(Cases), std::back_inserter(cases),
+                 [kind](const Case& c) { return c.Of == kind; });
+    return cases;
+}
+
+std::string Name(const Case& c) {
+    return exercises::KindSlug(c.Of) + " niveau " + std::to_string(c.Level) + " n° " +
+           std::to_string(c.Seed);
+}
+
 class ExerciseWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         window = std::make_unique<ExerciseWindow>();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    const exercises::Exercise& Show(const Case& c) {
+        window->ShowExercise(c.Of, c.Level, c.Seed);
+        return window->Current();
     }
 
     // The remarks listed under the check's first line.
@@ -104,33 +133,12 @@ protected:
     std::unique_ptr<ExerciseWindow> window;
 };
 
-// Kinds and exercises checked, at each level.
-struct Case {
-    Kind Of;
-    int Level;
-    int Seed;
-};
-const Case Cases[] = {
-    {Kind::Reading, 1, 17},     {Kind::Reading, 3, 4217},    {Kind::Prediction, 2, 5},
-    {Kind::Prediction, 4, 812}, {Kind::FindMistake, 3, 42},  {Kind::FindMistake, 4, 9999},
-    {Kind::Completion, 1, 0},   {Kind::Completion, 3, 4217},
-};
-
-std::string Name(const Case& c) {
-    return exercises::KindSlug(c.Of) + " niveau " + std::to_string(c.Level) + " n° " +
-           std::to_string(c.Seed);
-}
-
 } // namespace
 
 TEST_F(ExerciseWindowTest, ReadingFieldByFieldAndInTheNotation) {
-    for (const Case& c : Cases) {
-        if (c.Of != Kind::Reading) {
-            continue;
-        }
+    for (const Case& c : CasesOf(Kind::Reading)) {
         SCOPED_TRACE(Name(c));
-        window->ShowExercise(c.Of, c.Level, c.Seed);
-        const exercises::Exercise& x = window->Current();
+        const exercises::Exercise& x = Show(c);
         // No data lane to read the answer from.
         EXPECT_FALSE(window->Lanes->Shows(Lane::Data));
         ASSERT_EQ(window->Reading->Fields.size(), x.Fields.size());
@@ -169,13 +177,9 @@ TEST_F(ExerciseWindowTest, ReadingFieldByFieldAndInTheNotation) {
 }
 
 TEST_F(ExerciseWindowTest, PredictionStopsBeforeTheSlotAndMarksTheAnswer) {
-    for (const Case& c : Cases) {
-        if (c.Of != Kind::Prediction) {
-            continue;
-        }
+    for (const Case& c : CasesOf(Kind::Prediction)) {
         SCOPED_TRACE(Name(c));
-        window->ShowExercise(c.Of, c.Level, c.Seed);
-        const exercises::Exercise& x = window->Current();
+        const exercises::Exercise& x = Show(c);
         ASSERT_FALSE(x.Stops.empty());
         EXPECT_TRUE(window->Lanes->LabelsOnceClockRises());
         for (int stop = 0; stop < static_cast<int>(x.Stops.size()); ++stop) {
@@ -215,13 +219,9 @@ TEST_F(ExerciseWindowTest, PredictionStopsBeforeTheSlotAndMarksTheAnswer) {
 }
 
 TEST_F(ExerciseWindowTest, FindingTheMistakeByClickingItsSlot) {
-    for (const Case& c : Cases) {
-        if (c.Of != Kind::FindMistake) {
-            continue;
-        }
+    for (const Case& c : CasesOf(Kind::FindMistake)) {
         SCOPED_TRACE(Name(c));
-        window->ShowExercise(c.Of, c.Level, c.Seed);
-        const exercises::Exercise& x = window->Current();
+        const exercises::Exercise& x = Show(c);
         // A slot away from the mistake first, then the mistake's.
         const int elsewhere = x.Error.FirstSlot > 1 ? 1 : x.Error.LastSlot + 1;
         ClickSlot(elsewhere);
@@ -245,13 +245,9 @@ TEST_F(ExerciseWindowTest, FindingTheMistakeByClickingItsSlot) {
 }
 
 TEST_F(ExerciseWindowTest, CompletingSdaCellByCell) {
-    for (const Case& c : Cases) {
-        if (c.Of != Kind::Completion) {
-            continue;
-        }
+    for (const Case& c : CasesOf(Kind::Completion)) {
         SCOPED_TRACE(Name(c));
-        window->ShowExercise(c.Of, c.Level, c.Seed);
-        const exercises::Exercise& x = window->Current();
+        const exercises::Exercise& x = Show(c);
         ASSERT_FALSE(x.Cells.empty());
         // The data lane names the slots without their values.
         for (int cell : x.Cells) {

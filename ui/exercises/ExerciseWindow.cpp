@@ -517,22 +517,11 @@ void ExerciseWindow::Reveal() {
 
 void ExerciseWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // Offscreen, no one looks at a screen: the window keeps the size it was laid out for.
-    if (!fitted_ && QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        fitted_ = true;
-        FitToRoom(screen()->availableGeometry());
-        connect(windowHandle(), &QWindow::screenChanged, this,
-                [this](QScreen* screen) { FitToRoom(screen->availableGeometry()); });
-    }
+    FitToScreenOnShow(this, DesignedSize, fitted_);
 }
 
 void ExerciseWindow::FitToRoom(const QRect& room) {
-    const QSize frame(2 * FrameSide, FrameSide + FrameTitle);
-    const QSize size = DesignedSize.boundedTo(room.size() - frame).expandedTo(minimumSizeHint());
-    resize(size);
-    QRect placed(QPoint(), size + frame);
-    placed.moveCenter(room.center());
-    move(std::max(placed.left(), room.left()), std::max(placed.top(), room.top()));
+    ::FitToRoom(this, DesignedSize, room);
 }
 
 void OpenExercises(const std::optional<ExerciseChoice>& choice) {

@@ -260,6 +260,7 @@ void ExerciseWindow::NewExercise() {
         AnswerStack->setCurrentWidget(Reading);
         Reading->SetExercise(x);
         Lanes->DrawWhole();
+        Reading->NotationField->setFocus();
         break;
     case exercises::Kind::Prediction:
         AnswerStack->setCurrentWidget(Prediction);

@@ -168,6 +168,20 @@ TEST_F(ExerciseWindowTest, ReadingFieldByFieldAndInTheNotation) {
         ExpectShown(wrong);
         EXPECT_GE(wrong.Remarks.front().Slot, 0);
 
+        // A text that is no transaction is not an answer yet: said, neither marked nor
+        // counted, the solution kept back.
+        const int counted = window->Progress().Answers();
+        QTest::keyClicks(window->Reading->NotationField, QStringLiteral("S 0x50 W A 0x10 A"));
+        window->CheckButton->click();
+        const exercises::Marking unreadable = exercises::CheckReadingText(x, "S 0x50 W A 0x10 A");
+        ASSERT_EQ(unreadable.Remarks.size(), 1u);
+        EXPECT_EQ(RemarksShown(), RemarksOf(unreadable));
+        EXPECT_TRUE(
+            window->RemarkList->item(0)->text().startsWith(QStringLiteral("Réponse illisible")));
+        EXPECT_EQ(window->Progress().Answers(), counted);
+        EXPECT_TRUE(window->NarrationLabel->text().isEmpty());
+        window->Reading->NotationField->clear();
+
         // In the notation, with a byte wrong: the check explains it at its slot.
         const std::string text = "S 0x" + std::string(1, '5') + "0 W A 0x10 A P";
         QTest::keyClicks(window->Reading->NotationField, QString::fromStdString(text));

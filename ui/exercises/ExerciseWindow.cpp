@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -47,6 +48,13 @@ constexpr TColor RightColor = 0x00A0E0A0;
 QPointer<ExerciseWindow>& Opened() {
     static QPointer<ExerciseWindow> window;
     return window;
+}
+
+// A transaction that does not read as one: the whole answer refused, nothing compared.
+bool Unreadable(const exercises::Marking& marking) {
+    return marking.Right == 0 && marking.Remarks.size() == 1 &&
+           marking.Remarks.front().About == exercises::Topic::Notation &&
+           marking.Remarks.front().Slot < 0;
 }
 
 QString Text(const std::string& text) {
@@ -358,6 +366,14 @@ void ExerciseWindow::Check() {
     switch (x.Of) {
     case exercises::Kind::Reading:
         marking = Reading->Check(x);
+        if (Unreadable(marking)) {
+            // Not an answer yet: neither marked nor counted, and the solution kept back.
+            marking.Why.clear();
+            ShowMarking(marking);
+            RemarkList->item(0)->setText(QStringLiteral("Réponse illisible, pas encore notée : "
+                                                        "corrigez-la puis Vérifier."));
+            return;
+        }
         break;
     case exercises::Kind::Prediction: {
         if (phase_ != Phase::AtStop) {

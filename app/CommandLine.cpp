@@ -43,6 +43,7 @@ int RunCommandLine(const ParsedCommandLine& parsed, int argc, char** argv) {
     case ParsedCommandLine::Export:
         break;
     case ParsedCommandLine::OpenWorkshop:
+    case ParsedCommandLine::OpenExercises:
         // A window: main() opens it.
         return ExitBadArguments;
     }

@@ -131,6 +131,32 @@ const std::vector<ValueOption>& ValueOptions() {
                                "(à partir de 0)."),
                 "CANAL"),
          QStringLiteral("un nom ou un numéro de canal")},
+        // Exercises.
+        {Valued("exercices",
+                QStringLiteral("Seule (sans nombre), ouvre la fenêtre des exercices (il faut un "
+                               "écran), sur l'exercice --graine de niveau --niveau et de --type "
+                               "donnés."),
+                "N"),
+         QStringLiteral("rien (la fenêtre des exercices)")},
+        {Valued("niveau",
+                QStringLiteral("Niveau des exercices : 1 (un octet écrit), 2 (une lecture "
+                               "d'adresse, un registre écrit), 3 (un registre lu avec une "
+                               "condition de départ répétée), 4 (étirement d'horloge, appel "
+                               "général, adresse sans réponse). 1 par défaut."),
+                "L", QStringLiteral("1")),
+         QStringLiteral("1, 2, 3 ou 4")},
+        {Valued("graine",
+                QStringLiteral("Numéro de l'exercice, de 0 à 9999 : le même numéro et le même "
+                               "niveau donnent le même exercice partout. Tiré au hasard par "
+                               "défaut."),
+                "S"),
+         QStringLiteral("un numéro de 0 à 9999")},
+        {Valued("type",
+                QStringLiteral("Sorte d'exercice : lire (Lire le chronogramme, par défaut), "
+                               "predire (Prédire), erreur (Trouver l'erreur) ou completer "
+                               "(Compléter)."),
+                "SORTE", QStringLiteral("lire")),
+         QStringLiteral("lire, predire, erreur ou completer")},
         {Valued("rate",
                 QStringLiteral("Fréquence d'échantillonnage de l'enregistrement, quand il n'en "
                                "donne pas ou en donne une fausse : 200000, 200kHz, 1,5MHz."),
@@ -552,9 +578,69 @@ ParsedCommandLine ReadWorkshop(const QCommandLineParser& parser) {
     return out;
 }
 
+// --exercices [--niveau L] [--graine S] [--type SORTE]: the exercise window's start.
+ParsedCommandLine ReadExercises(const QCommandLineParser& parser) {
+    const std::optional<QString> other =
+        OptionBesides(parser, {"exercices", "niveau", "graine", "type"});
+    if (other) {
+        return Refused(QStringLiteral("--exercices ne va qu'avec --niveau, --graine et --type, "
+                                      "pas --%1")
+                           .arg(*other));
+    }
+    if (!parser.value(Option("exercices")).isEmpty()) {
+        return Refused(QStringLiteral("--exercices seule ouvre la fenêtre des exercices : pas de "
+                                      "nombre « %1 » après elle")
+                           .arg(parser.value(Option("exercices"))));
+    }
+    ParsedCommandLine out;
+    out.What = ParsedCommandLine::OpenExercises;
+    // A number within its range, or the refusal.
+    auto number = [&](const char* name, int first, int last, int& value) {
+        const QString text = parser.value(Option(name));
+        bool ok = false;
+        value = text.toInt(&ok);
+        if (!ok || value < first || value > last) {
+            out = Refused(
+                QStringLiteral("--%1 attend %2, pas « %3 »").arg(name, Expected(name), text));
+            return false;
+        }
+        return true;
+    };
+    ExerciseChoice choice;
+    if (!number("niveau", exercises::FirstLevel, exercises::LastLevel, choice.Level)) {
+        return out;
+    }
+    if (parser.isSet(Option("graine"))) {
+        int seed = 0;
+        if (!number("graine", exercises::FirstSeed, exercises::LastSeed, seed)) {
+            return out;
+        }
+        choice.Seed = seed;
+    }
+    const QString type = parser.value(Option("type"));
+    const auto kind = std::find_if(
+        std::begin(exercises::Kinds), std::end(exercises::Kinds),
+        [&](exercises::Kind k) { return type == QString::fromStdString(exercises::KindSlug(k)); });
+    if (kind == std::end(exercises::Kinds)) {
+        return Refused(QStringLiteral("--type attend %1, pas « %2 »").arg(Expected("type"), type));
+    }
+    choice.Kind = *kind;
+    out.Exercise = choice;
+    return out;
+}
+
 } // namespace
 
-ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
+ParsedCommandLine ParseCommandLine(const QStringList& typed) {
+    // "--exercices" alone (the last argument, or another option after it) opens the exercise
+    // window: it is read as given an empty value.
+    QStringList arguments = typed;
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--exercices") &&
+            (i + 1 == arguments.size() || arguments[i + 1].startsWith(QLatin1Char('-')))) {
+            arguments[i] = QStringLiteral("--exercices=");
+        }
+    }
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Trameline : chronogrammes animés du bus I2C.\n"
@@ -651,6 +737,18 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
                                               "enregistrement")
                                    .arg(name, with));
             }
+        }
+    }
+    if (parser.isSet(Option("exercices"))) {
+        if (parser.isSet(atelier)) {
+            return Refused(QStringLiteral("--exercices et --atelier ne vont pas ensemble : "
+                                          "chacune ouvre sa fenêtre"));
+        }
+        return ReadExercises(parser);
+    }
+    for (const char* name : {"niveau", "graine", "type"}) {
+        if (parser.isSet(Option(name))) {
+            return Refused(QStringLiteral("--%1 va avec --exercices").arg(name));
         }
     }
     if (parser.isSet(atelier)) {

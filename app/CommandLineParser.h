@@ -8,6 +8,7 @@
 #include "bus/Sequence.h"
 #include "bus/Timing.h"
 #include "engine/BusState.h"
+#include "ui/exercises/ExerciseChoice.h"
 #include "ui/output/DiagramFiles.h"
 #include "ui/recordings/RecordingAnalysis.h"
 
@@ -51,7 +52,15 @@ struct ExportRequest {
 };
 
 struct ParsedCommandLine {
-    enum Action { ShowHelp, ShowVersion, Export, OpenWorkshop, Analyse, Refuse } What = Refuse;
+    enum Action {
+        ShowHelp,
+        ShowVersion,
+        Export,
+        OpenWorkshop,
+        OpenExercises,
+        Analyse,
+        Refuse
+    } What = Refuse;
     // The help or version text (for standard output), why the arguments are refused and
     // what was expected instead, or the transaction the workshop opens on (may be empty).
     QString Text;
@@ -62,6 +71,8 @@ struct ParsedCommandLine {
     // JSON for scripts, else text.
     std::optional<RecordingRequest> Recording;
     bool Json = false;
+    // The exercise the exercise window opens on.
+    ExerciseChoice Exercise;
 };
 
 // Reads the arguments (the program's name first), as QCommandLineParser does; needs a

@@ -4,6 +4,7 @@
 #include "app/StandardStreams.h"
 #include "app/WindowSystem.h"
 #include "ui/desktop/AppSetup.h"
+#include "ui/exercises/ExerciseWindow.h"
 #include "ui/windows/Unit1.h"
 #include "ui/windows/a_propos.h"
 #include "ui/windows/affichage.h"
@@ -15,14 +16,15 @@
 int main(int argc, char** argv) {
     ReserveClosedStandardStreams();
     // With arguments: help, version or an export, with no window on the screen; or the
-    // workshop's window.
-    std::optional<ParsedCommandLine> workshop;
+    // workshop's window, or the exercises'.
+    std::optional<ParsedCommandLine> window;
     if (argc > 1) {
         ParsedCommandLine parsed = ReadCommandLine(argc, argv);
-        if (parsed.What != ParsedCommandLine::OpenWorkshop) {
+        if (parsed.What != ParsedCommandLine::OpenWorkshop &&
+            parsed.What != ParsedCommandLine::OpenExercises) {
             return RunCommandLine(parsed, argc, argv);
         }
-        workshop = std::move(parsed);
+        window = std::move(parsed);
     }
     const std::unique_ptr<QApplication> app = OpenWindowSystem(argc, argv);
     if (!app) {
@@ -41,10 +43,14 @@ int main(int argc, char** argv) {
         OpenWorkshop(newCommand || OpenedWorkshop() == nullptr ? command : QString());
     });
 
-    if (workshop) {
-        OpenWorkshop(workshop->Text, workshop->Speed);
-        if (workshop->Recording) {
-            OpenedWorkshop()->OpenRecording(workshop->Recording->File, workshop->Recording->Words);
+    mainWindow.SetExercisesOpener([] { OpenExercises(); });
+
+    if (window && window->What == ParsedCommandLine::OpenExercises) {
+        OpenExercises(window->Exercise);
+    } else if (window) {
+        OpenWorkshop(window->Text, window->Speed);
+        if (window->Recording) {
+            OpenedWorkshop()->OpenRecording(window->Recording->File, window->Recording->Words);
         }
     } else {
         mainWindow.show();

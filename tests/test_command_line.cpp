@@ -51,7 +51,7 @@ TEST_F(CommandLine, HelpAndVersionNeedNoDisplay) {
     const Outcome help = Trameline({"--help"});
     EXPECT_EQ(help.Status, 0);
     for (const char* option : {"--export", "--command", "--address", "--data", "--scale",
-                               "--transaction", "--speed", "--atelier"}) {
+                               "--transaction", "--speed", "--atelier", "--exercices"}) {
         EXPECT_TRUE(help.Out.contains(option)) << option;
     }
     const Outcome version = Trameline({"--version"});
@@ -60,7 +60,7 @@ TEST_F(CommandLine, HelpAndVersionNeedNoDisplay) {
         << version.Out.toStdString();
     // With no argument the window starts, which needs a display (test_window_system).
     for (const QStringList& arguments :
-         {QStringList{}, QStringList{"--atelier"},
+         {QStringList{}, QStringList{"--atelier"}, QStringList{"--exercices"},
           QStringList{"--atelier", "--transaction", "S 0x50 R 0xCA P", "--speed", "fast"},
           QStringList{"--atelier", "--capture", "x.sr", "--scl", "5", "--sda", "7"}}) {
         const Outcome window = Trameline(arguments);
@@ -175,6 +175,17 @@ TEST(CommandLineParser, EachRefusalSaysWhatWasExpected) {
         {{"--atelier", "--transaction", "S 0x50 W"}, {"fin du texte : "}},
         {{"--atelier", "--speed", "lent"}, {"--speed attend standard, fast ou fast-plus"}},
         {{"--atelier", "--atelier"}, {"--atelier est donnée 2 fois"}},
+        // The exercise window: what goes with --exercices, and its values.
+        {{"--exercices", "--niveau", "5"}, {"--niveau attend 1, 2, 3 ou 4, pas « 5 »"}},
+        {{"--exercices", "--graine", "10000"},
+         {"--graine attend un numéro de 0 à 9999, pas « 10000 »"}},
+        {{"--exercices", "--graine", "abc"}, {"pas « abc »"}},
+        {{"--exercices", "--type", "dessiner"},
+         {"--type attend lire, predire, erreur ou completer, pas « dessiner »"}},
+        {{"--exercices", "--export", png}, {"--exercices ne va qu'avec", "pas --export"}},
+        {{"--exercices", "--atelier"}, {"--exercices et --atelier ne vont pas ensemble"}},
+        {{"--niveau", "2"}, {"--niveau va avec --exercices"}},
+        {{"--export", png, "--command", "idle", "--graine", "3"}, {"--graine va avec --exercices"}},
         // A transaction read from a file that cannot be read.
         {{"--export", png, "--transaction", "@absent.txt"},
          {"--transaction @absent.txt : le fichier « absent.txt » n'a pas pu être lu : il n'existe "
@@ -233,6 +244,34 @@ TEST(CommandLineParser, EachRefusalSaysWhatWasExpected) {
             EXPECT_GE(found, 0) << message.toStdString() << " in " << parsed.Text.toStdString();
             at = std::max(at, found);
         }
+    }
+}
+
+// --exercices alone opens the exercise window, on the exercise, level and kind given.
+TEST(CommandLineParser, ExercisesOpenTheirWindow) {
+    struct Case {
+        QStringList arguments;
+        exercises::Kind kind;
+        int level;
+        std::optional<int> seed;
+    };
+    const Case cases[] = {
+        {{"--exercices"}, exercises::Kind::Reading, 1, std::nullopt},
+        {{"--exercices", "--niveau", "3", "--graine", "4217"}, exercises::Kind::Reading, 3, 4217},
+        {{"--graine", "0", "--exercices", "--type", "predire"}, exercises::Kind::Prediction, 1, 0},
+        {{"--type", "erreur", "--exercices"}, exercises::Kind::FindMistake, 1, std::nullopt},
+        {{"--exercices", "--type", "completer", "--niveau", "4", "--graine", "9999"},
+         exercises::Kind::Completion,
+         4,
+         9999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ParsedCommandLine parsed = ParseCommandLine(QStringList{"trameline"} + c.arguments);
+        ASSERT_EQ(parsed.What, ParsedCommandLine::OpenExercises) << parsed.Text.toStdString();
+        EXPECT_EQ(parsed.Exercise.Kind, c.kind);
+        EXPECT_EQ(parsed.Exercise.Level, c.level);
+        EXPECT_EQ(parsed.Exercise.Seed, c.seed);
     }
 }
 

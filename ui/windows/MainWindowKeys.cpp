@@ -43,6 +43,9 @@ void TForm1::InstallKeys() {
     });
     connect(this, &TForm1::RunStarted, this, [this] { commandHandedOver_ = false; });
     GroupBox1->addAction(workshopItem_);
+    exercisesItem_ = new QAction(QStringLiteral("Exercices…"), this);
+    exercisesItem_->setVisible(false);
+    GroupBox1->addAction(exercisesItem_);
     GroupBox1->setToolTip(QString::fromUtf8(DiagramMenuTip));
 }
 
@@ -51,6 +54,14 @@ void TForm1::SetWorkshopOpener(WorkshopOpener open) {
     workshopItem_->setVisible(static_cast<bool>(openWorkshop_));
     GroupBox1->setToolTip(QString::fromUtf8(DiagramMenuTip) +
                           (openWorkshop_ ? QString::fromUtf8(WorkshopTip) : QString()));
+}
+
+void TForm1::SetExercisesOpener(std::function<void()> open) {
+    exercisesItem_->disconnect();
+    exercisesItem_->setVisible(static_cast<bool>(open));
+    if (open) {
+        connect(exercisesItem_, &QAction::triggered, this, std::move(open));
+    }
 }
 
 QString TForm1::PlayedTransaction() const {

@@ -52,6 +52,8 @@ public:
     // window last opened the workshop.
     using WorkshopOpener = std::function<void(const QString& command, bool newCommand)>;
     void SetWorkshopOpener(WorkshopOpener open);
+    // The exercise window, opened from the diagram's context menu once there is one to open.
+    void SetExercisesOpener(std::function<void()> open);
     QString PlayedTransaction() const;
 
     // What "Affichage" sets: the charts shown, the traces' thickness, the clock's interval.
@@ -237,6 +239,7 @@ private:
     TAboutBox* about_ = nullptr;
     WorkshopOpener openWorkshop_;
     QAction* workshopItem_ = nullptr;
+    QAction* exercisesItem_ = nullptr;
     // The command played last has been handed to the workshop.
     bool commandHandedOver_ = false;
     // The control that had the focus when the data run started, given it back at the end.

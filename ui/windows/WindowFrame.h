@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+class QRect;
+class QSize;
 class QWidget;
 
 // The windows were laid out with their outer sizes; their client areas are those sizes less
@@ -16,3 +18,11 @@ constexpr int ClientHeight(int outerHeight) {
 
 // Places a top-level window at the centre of the screen it is on.
 void CentreOnScreen(QWidget* window);
+
+// Sizes a window, with its frame, to the room a screen leaves (its available area), up to the
+// size it was laid out for, and places it there.
+void FitToRoom(QWidget* window, const QSize& designed, const QRect& room);
+// The first time the window is shown on a screen, it fits that screen's room, then the room
+// of any screen it is moved to. Offscreen, no one looks at a screen: the window keeps the
+// size it was laid out for. fitted says whether that was done.
+void FitToScreenOnShow(QWidget* window, const QSize& designed, bool& fitted);

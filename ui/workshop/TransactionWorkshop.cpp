@@ -9,6 +9,7 @@
 #include "ui/desktop/AppSetup.h"
 #include "ui/desktop/DesktopIntegration.h"
 #include "ui/desktop/MessageBox.h"
+#include "ui/exercises/ExerciseWindow.h"
 #include "ui/output/DiagramExport.h"
 #include "ui/output/DiagramPicture.h"
 #include "ui/recordings/RecordedDiagram.h"
@@ -137,6 +138,9 @@ TransactionWorkshop::TransactionWorkshop(QWidget* parent) : QWidget(parent, Qt::
     AskChannels = [this](const QString& why, const QStringList& channels) {
         return ::AskChannels(this, why, channels);
     };
+    auto* exercisesItem = new QAction(QStringLiteral("Exercices…"), Lanes);
+    connect(exercisesItem, &QAction::triggered, this, [] { OpenExercises(); });
+    Lanes->addAction(exercisesItem);
     UpdateButtons();
 }
 
@@ -378,14 +382,7 @@ bool TransactionWorkshop::eventFilter(QObject* watched, QEvent* event) {
 void TransactionWorkshop::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     NotationField->setFocus();
-    // Offscreen, no one looks at a screen: the window keeps the size it was laid out for.
-    if (!fitted_ && QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        fitted_ = true;
-        FitToRoom(screen()->availableGeometry());
-        // Moved to another screen, the window fits that one.
-        connect(windowHandle(), &QWindow::screenChanged, this,
-                [this](QScreen* screen) { FitToRoom(screen->availableGeometry()); });
-    }
+    FitToScreenOnShow(this, DesignedSize, fitted_);
 }
 
 void TransactionWorkshop::resizeEvent(QResizeEvent* event) {
@@ -394,12 +391,7 @@ void TransactionWorkshop::resizeEvent(QResizeEvent* event) {
 }
 
 void TransactionWorkshop::FitToRoom(const QRect& room) {
-    const QSize frame(2 * FrameSide, FrameSide + FrameTitle);
-    const QSize size = DesignedSize.boundedTo(room.size() - frame).expandedTo(minimumSizeHint());
-    resize(size);
-    QRect placed(QPoint(), size + frame);
-    placed.moveCenter(room.center());
-    move(std::max(placed.left(), room.left()), std::max(placed.top(), room.top()));
+    ::FitToRoom(this, DesignedSize, room);
 }
 
 void TransactionWorkshop::SetTitle(const QString& text) {

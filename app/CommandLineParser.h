@@ -10,6 +10,7 @@
 #include "engine/BusState.h"
 #include "ui/output/DiagramFiles.h"
 #include "ui/recordings/RecordingAnalysis.h"
+#include "ui/worksheets/Worksheet.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,12 +47,34 @@ struct ExportRequest {
     std::optional<RecordingRequest> Capture;
     int Index = 0;
     DiagramFileOptions Options;
+    // A transaction's picture in that many rows (--lignes); 0 lets the picture (or the
+    // page) choose.
+    int Rows = 0;
 
     bool ToStandardOutput() const { return File == QLatin1String("-"); }
 };
 
+// Exercises for a class: a worksheet and its answer key (PDF), a Moodle quiz, or both.
+struct WorksheetRequest {
+    QString Sheet;     // the worksheet, or empty
+    QString AnswerKey; // its answer key, or empty
+    QString Moodle;    // the quiz, "-" for standard output, or empty
+    int Count = 4;
+    int Level = 1;
+    int Seed = 0;
+    SheetPaper Paper;
+};
+
 struct ParsedCommandLine {
-    enum Action { ShowHelp, ShowVersion, Export, OpenWorkshop, Analyse, Refuse } What = Refuse;
+    enum Action {
+        ShowHelp,
+        ShowVersion,
+        Export,
+        OpenWorkshop,
+        Analyse,
+        Worksheet,
+        Refuse
+    } What = Refuse;
     // The help or version text (for standard output), why the arguments are refused and
     // what was expected instead, or the transaction the workshop opens on (may be empty).
     QString Text;
@@ -61,6 +84,7 @@ struct ParsedCommandLine {
     // The recording to analyse, and how to write what is found: JSON for scripts, else text.
     std::optional<RecordingRequest> Recording;
     bool Json = false;
+    WorksheetRequest Sheets;
 };
 
 // Reads the arguments (the program's name first), as QCommandLineParser does; needs a

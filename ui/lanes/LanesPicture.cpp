@@ -119,7 +119,11 @@ void LanesPicture::PaintRow(QPainter& painter, int row, double scale, bool snap)
                            content_.DrawingEnd() - content_.Trace().Begin);
     scene.Ruler = !content_.Empty();
     scene.Area = QRect(QPoint(0, 0), RowSize());
+    // A slot's label that begins where the row ends belongs to the next row.
+    painter.save();
+    painter.setClipRect(scene.Area, Qt::IntersectClip);
     PaintScene(scene, painter, scale, snap);
+    painter.restore();
 }
 
 void LanesPicture::Paint(QPainter& painter, double scale, bool snap) const {

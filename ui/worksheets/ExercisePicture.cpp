@@ -106,10 +106,14 @@ void ExercisePicture::PaintBlank(QPainter& painter, int row, const Blank& blank)
         if (band == nullptr) {
             continue;
         }
-        // Inside the chart, over its line but not its axes: a box to draw the level in.
+        // Inside the chart, over its line, whose low level lies on the bottom axis: the
+        // axis is drawn again under the box.
+        painter.fillRect(
+            QRectF(QPointF(left + 1, band->ChartTop + 1), QPointF(right, band->AxisY + 2)),
+            Qt::white);
+        painter.fillRect(QRectF(left, band->AxisY, right - left + 1, 1), Qt::black);
         const QRectF box(QPointF(left + 1, band->ChartTop + 2),
-                         QPointF(right - 1, band->AxisY - 2));
-        painter.fillRect(box, Qt::white);
+                         QPointF(right - 1, band->AxisY - 3));
         painter.setPen(QPen(QColor(110, 110, 110), 1, Qt::DashLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(box);

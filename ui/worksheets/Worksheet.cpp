@@ -187,11 +187,13 @@ void PredictionBoxes(Sheet& sheet, const Exercise& x) {
     const QFont question = SheetFont(14);
     for (std::size_t i = 0; i < x.Stops.size(); ++i) {
         const exercises::Stop& stop = x.Stops[i];
-        sheet.Paragraph(QStringLiteral("%1. %2").arg(i + 1).arg(Q(stop.Question)), question,
-                        Qt::black);
+        const QString text = QStringLiteral("%1. %2").arg(i + 1).arg(Q(stop.Question));
         const double level = 150;
         const QString driver = Q(WhoWord(stop.Driver));
-        sheet.Ensure(BoxHeightFor(sheet, level, {}));
+        // The question and its boxes on the same page.
+        sheet.Ensure(Sheet::Measure(text, question, sheet.Width()).height() + Gap / 2 +
+                     BoxHeightFor(sheet, level, {}));
+        sheet.Paragraph(text, question, Qt::black);
         const double height =
             std::max(Box(sheet, 0, sheet.Y(), level, QStringLiteral("Niveau (0 ou 1) :"),
                          QString::number(stop.Level)),

@@ -40,6 +40,12 @@ public:
 
     QImage Picture() const override { return {}; }
 
+    int RowCount() const override { return lanes_.RowCount(); }
+    QSize RowSize() const override { return lanes_.RowSize(); }
+    void PaintRow(QPainter& painter, int row, double scale, bool snap) const override {
+        lanes_.PaintRow(painter, row, scale, snap);
+    }
+
     QString BitmapRefusal(int scale) const override { return ::BitmapRefusal(Size(), scale); }
 
     BusSignals Signals() const override {

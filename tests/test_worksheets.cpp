@@ -8,13 +8,19 @@
 #include "ui/output/DiagramPicture.h"
 #include "ui/worksheets/ExercisePicture.h"
 #include "ui/worksheets/Worksheet.h"
+#include "ui/worksheets/WorksheetPrinting.h"
 #include "ui/workshop/TransactionDiagram.h"
+#include "ui/workshop/TransactionLanes.h"
+#include "ui/workshop/TransactionWorkshop.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -197,7 +203,7 @@ TEST_F(Worksheets, APrinterPrintsTheSheet) {
     printer.setPageLayout(SheetLayout({}));
     const std::vector<Exercise> two = WorksheetExercises(2, 1, 9999);
     EXPECT_EQ(two[1].Seed, 0); // after 9999 comes 0
-    PaintWorksheet(two, true, printer);
+    PrintWorksheet(printer, {2, 1, 9999, true});
     const QString info = ToolOutput("pdfinfo", {File("imprime.pdf")});
     EXPECT_EQ(PageSize(info), "842 x 595 pts");
     EXPECT_GE(Pages(info), 2);
@@ -249,6 +255,27 @@ TEST_F(Worksheets, TheCommandLineWritesTheSheetTheKeyAndTheQuiz) {
         EXPECT_GT(picture.width(), 100);
         EXPECT_LE(picture.width(), 1000);
     }
+}
+
+// The workshop's lanes offer the sheet in their context menu, beside saving the picture.
+TEST(WorksheetPrinting, TheWorkshopsMenuOffersIt) {
+    TransactionWorkshop workshop;
+    QStringList texts;
+    for (const QAction* action : workshop.Lanes->actions()) {
+        texts.append(action->text());
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("Imprimer une fiche…")))
+        << texts.join('|').toStdString();
+    WorksheetDialog dialog;
+    dialog.Count->setValue(500);
+    dialog.Level->setValue(3);
+    dialog.Seed->setValue(4217);
+    dialog.AnswerKey->setChecked(true);
+    const WorksheetChoice choice = dialog.Choice();
+    EXPECT_EQ(choice.Count, MostWorksheetExercises);
+    EXPECT_EQ(choice.Level, 3);
+    EXPECT_EQ(choice.Seed, 4217);
+    EXPECT_TRUE(choice.AnswerKey);
 }
 
 // --lignes N: the picture of a transaction in that many rows, one under the other.

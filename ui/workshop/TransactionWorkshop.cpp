@@ -10,6 +10,7 @@
 #include "ui/output/DiagramExport.h"
 #include "ui/output/DiagramPicture.h"
 #include "ui/windows/WindowFrame.h"
+#include "ui/worksheets/WorksheetPrinting.h"
 #include "ui/workshop/TransactionDiagram.h"
 #include "ui/workshop/TransactionLanes.h"
 #include "ui/workshop/WorkshopRun.h"
@@ -109,6 +110,7 @@ TransactionWorkshop::TransactionWorkshop(QWidget* parent) : QWidget(parent, Qt::
     BuildLayout();
     ConnectHandlers();
     saveMenu_ = InstallDiagramExport(*Lanes, std::make_unique<WorkshopDiagram>(*this));
+    InstallWorksheetPrinting(*Lanes);
     UpdateButtons();
 }
 

@@ -57,13 +57,30 @@ LaneContent ContentOf(const exercises::Exercise& x, bool answered) {
     return content;
 }
 
+// Rows no wider than rows.Width and as even as that many allow: no short tail of a row
+// left alone at the end.
+LanesPicture EvenRows(LaneContent content, PictureRows rows,
+                      const std::array<bool, LaneCount>& hidden) {
+    LanesPicture cut(content, rows, hidden);
+    if (rows.Width <= 0 || cut.RowCount() < 2) {
+        return cut;
+    }
+    const int whole = LanesPicture(content, PictureRows{1, 0}, hidden).RowSize().width();
+    const int count = cut.RowCount();
+    // A row's share of the whole, and a clock period for where the slots end.
+    constexpr int Period = 56;
+    const int even = std::min(rows.Width, whole / count + Period);
+    LanesPicture balanced(std::move(content), PictureRows{0, even}, hidden);
+    return balanced.RowCount() == count ? balanced : cut;
+}
+
 // The widest row a bitmap of a question takes: a page's printable width.
 constexpr int QuestionPictureWidth = 1000;
 
 } // namespace
 
 ExercisePicture::ExercisePicture(const exercises::Exercise& x, bool answered, PictureRows rows)
-    : lanes_(ContentOf(x, answered), rows, HiddenLanes(x.Drawing)) {
+    : lanes_(EvenRows(ContentOf(x, answered), rows, HiddenLanes(x.Drawing))) {
     if (answered) {
         return;
     }

@@ -117,38 +117,47 @@ private:
     int pages_ = 0;
 };
 
+const QFont& LabelFont() {
+    static const QFont font = SheetFont(13);
+    return font;
+}
+
+const QFont& AnswerFont() {
+    static const QFont font = SheetFont(15, true);
+    return font;
+}
+
+double LabelHeight() {
+    return QFontMetricsF(LabelFont()).height() + 2;
+}
+
+// A labelled box's height: one line to write in, or the key's answer however long.
+double BoxHeightFor(const Sheet& sheet, double width, const QString& answer) {
+    const double inner = sheet.AnswerKey() && !answer.isEmpty()
+                             ? Sheet::Measure(answer, AnswerFont(), width - 12).height() + 10
+                             : BoxHeight;
+    return LabelHeight() + std::max(BoxHeight, inner);
+}
+
 // A labelled box, its answer written in it in the answer key. Returns its height.
 double Box(Sheet& sheet, double x, double y, double width, const QString& label,
            const QString& answer) {
     QPainter& p = sheet.Painter();
-    const QFont labelFont = SheetFont(13);
-    const double labelHeight = QFontMetricsF(labelFont).height();
-    p.setFont(labelFont);
+    p.setFont(LabelFont());
     p.setPen(LabelColor);
-    p.drawText(QRectF(x, y, width, labelHeight), Qt::AlignLeft | Qt::AlignVCenter, label);
-    const QFont answerFont = SheetFont(15, true);
-    const bool filled = sheet.AnswerKey() && !answer.isEmpty();
-    const double inner =
-        filled ? Sheet::Measure(answer, answerFont, width - 12).height() + 10 : BoxHeight;
-    const QRectF box(x, y + labelHeight + 2, width, std::max(BoxHeight, inner));
+    p.drawText(QRectF(x, y, width, LabelHeight()), Qt::AlignLeft | Qt::AlignVCenter, label);
+    const double height = BoxHeightFor(sheet, width, answer);
+    const QRectF box(x, y + LabelHeight(), width, height - LabelHeight());
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(box);
-    if (filled) {
-        p.setFont(answerFont);
+    if (sheet.AnswerKey() && !answer.isEmpty()) {
+        p.setFont(AnswerFont());
         p.setPen(AnswerColor);
         p.drawText(box.adjusted(6, 5, -6, -5), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
                    answer);
     }
-    return labelHeight + 2 + box.height();
-}
-
-double BoxHeightFor(Sheet& sheet, double width, const QString& answer) {
-    const double labelHeight = QFontMetricsF(SheetFont(13)).height();
-    const double inner = sheet.AnswerKey() && !answer.isEmpty()
-                             ? Sheet::Measure(answer, SheetFont(15, true), width - 12).height() + 10
-                             : BoxHeight;
-    return labelHeight + 2 + std::max(BoxHeight, inner);
+    return height;
 }
 
 // A box across the width.
@@ -159,7 +168,7 @@ void WideBox(Sheet& sheet, const QString& label, const QString& answer) {
 
 void ReadingBoxes(Sheet& sheet, const Exercise& x) {
     // The fields side by side, as many to a line as fit.
-    const QFontMetricsF labels(SheetFont(13));
+    const QFontMetricsF labels(LabelFont());
     double left = 0;
     double lineHeight = 0;
     for (const exercises::Field& field : x.Fields) {

@@ -97,8 +97,10 @@ const std::vector<ValueOption>& ValueOptions() {
          QStringLiteral("1, 2 ou 3")},
         {Valued("page",
                 QStringLiteral("Met le chronogramme d'un PDF au centre d'une feuille a4, a3 ou "
-                               "letter, sous son titre. Sans elle, la page a la taille "
-                               "du chronogramme."),
+                               "letter, sous son titre (une longue transaction continue sur "
+                               "les feuilles suivantes). Sans elle, la page a la taille du "
+                               "chronogramme. Avec --fiche, la feuille de la fiche (a4 par "
+                               "défaut)."),
                 "FEUILLE"),
          QStringLiteral("a4, a3 ou letter")},
         {Valued("lignes",
@@ -682,7 +684,9 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
         "ou une transaction (--transaction) sans fenêtre et enregistre l'image du\n"
         "chronogramme (.png, .svg, .pdf) ou ses signaux (.vcd pour un analyseur logique,\n"
         ".json pour WaveDrom). Avec --atelier, ouvre l'atelier de trames. Avec --analyse,\n"
-        "explique l'enregistrement d'un analyseur logique, transaction par transaction."));
+        "explique l'enregistrement d'un analyseur logique, transaction par transaction.\n"
+        "Avec --fiche, --corrige ou --moodle, écrit des exercices pour une classe : une\n"
+        "fiche à imprimer, son corrigé ou un questionnaire Moodle."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Affiche cette aide."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},

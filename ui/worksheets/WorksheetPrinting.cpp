@@ -13,8 +13,10 @@
 #include <QVBoxLayout>
 
 void PrintWorksheet(QPrinter& printer, const WorksheetChoice& choice) {
-    PaintWorksheet(WorksheetExercises(choice.Count, choice.Level, choice.Seed), choice.AnswerKey,
-                   printer);
+    const std::vector<exercises::Exercise> exercises =
+        WorksheetExercises(choice.Count, choice.Level, choice.Seed);
+    printer.setDocName(SheetTitle(exercises, choice.AnswerKey));
+    PaintWorksheet(exercises, choice.AnswerKey, printer);
 }
 
 namespace {

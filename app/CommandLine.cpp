@@ -3,6 +3,7 @@
 
 #include "app/AnalysisRun.h"
 #include "app/ExportRun.h"
+#include "app/WorksheetRun.h"
 #include "ui/desktop/DesktopIntegration.h"
 
 #include <QApplication>
@@ -41,16 +42,18 @@ int RunCommandLine(const ParsedCommandLine& parsed, int argc, char** argv) {
     case ParsedCommandLine::Analyse:
         return RunAnalysis(parsed);
     case ParsedCommandLine::Export:
+    case ParsedCommandLine::Worksheet:
         break;
     case ParsedCommandLine::OpenWorkshop:
     case ParsedCommandLine::OpenExercises:
         // A window: main() opens it.
         return ExitBadArguments;
     }
-    if (parsed.Request.Capture) {
+    if (parsed.What == ParsedCommandLine::Export && parsed.Request.Capture) {
         return RunCaptureExport(parsed.Request);
     }
-    if (parsed.Request.Transaction && !IsPicture(parsed.Request.Format)) {
+    if (parsed.What == ParsedCommandLine::Export && parsed.Request.Transaction &&
+        !IsPicture(parsed.Request.Format)) {
         // A transaction's signals need no window system at all.
         return RunSignalsExport(parsed.Request);
     }
@@ -72,5 +75,6 @@ int RunCommandLine(const ParsedCommandLine& parsed, int argc, char** argv) {
         }
     }
     QApplication app(argc, argv);
-    return RunExport(parsed.Request);
+    return parsed.What == ParsedCommandLine::Worksheet ? RunWorksheet(parsed.Sheets)
+                                                       : RunExport(parsed.Request);
 }

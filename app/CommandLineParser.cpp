@@ -97,10 +97,58 @@ const std::vector<ValueOption>& ValueOptions() {
          QStringLiteral("1, 2 ou 3")},
         {Valued("page",
                 QStringLiteral("Met le chronogramme d'un PDF au centre d'une feuille a4, a3 ou "
-                               "letter, sous son titre. Sans elle, la page a la taille "
-                               "du chronogramme."),
+                               "letter, sous son titre (une longue transaction continue sur "
+                               "les feuilles suivantes). Sans elle, la page a la taille du "
+                               "chronogramme. Avec --fiche, la feuille de la fiche (a4 par "
+                               "défaut)."),
                 "FEUILLE"),
          QStringLiteral("a4, a3 ou letter")},
+        {Valued("lignes",
+                QStringLiteral("Avec --export et --transaction, coupe l'image en N lignes, "
+                               "l'une sous l'autre. Avec --page, le chronogramme est coupé "
+                               "tout seul à la largeur de la feuille."),
+                "N"),
+         QStringLiteral("un nombre de lignes, de 1 à 100")},
+        // Exercises for a class.
+        {Valued("fiche",
+                QStringLiteral("Écrit une fiche d'exercices à imprimer (PDF, A4 paysage par "
+                               "défaut ; --page, --portrait) : --exercices exercices du niveau "
+                               "--niveau, numéros --graine, --graine + 1, …"),
+                "FICHIER"),
+         QStringLiteral("un nom de fichier .pdf")},
+        {Valued("corrige",
+                QStringLiteral("Écrit le corrigé de la fiche (PDF) : les mêmes pages remplies, "
+                               "avec la narration de chaque phase."),
+                "FICHIER"),
+         QStringLiteral("un nom de fichier .pdf")},
+        {Valued("moodle",
+                QStringLiteral("Écrit les mêmes exercices en questionnaire Moodle (XML), que "
+                               "Moodle corrige lui-même. - l'écrit sur la sortie standard."),
+                "FICHIER"),
+         QStringLiteral("un nom de fichier .xml, ou - pour la sortie standard")},
+        {Valued("exercices",
+                QStringLiteral("Avec --fiche ou --moodle, nombre d'exercices, de 1 à 100 (4 par "
+                               "défaut : un de chaque sorte). Seule (sans nombre), ouvre la "
+                               "fenêtre des exercices (il faut un écran), sur l'exercice "
+                               "--graine de niveau --niveau et de --type donnés."),
+                "N", QStringLiteral("4")),
+         QStringLiteral("un nombre d'exercices de 1 à 100")},
+        {Valued("niveau",
+                QStringLiteral("Niveau des exercices : 1 (un octet écrit), 2 (une lecture "
+                               "d'adresse, un registre écrit), 3 (un registre lu avec une "
+                               "condition de départ répétée), 4 (étirement d'horloge, appel "
+                               "général, adresse sans réponse). 1 par défaut dans la fenêtre "
+                               "des exercices ; à donner avec --fiche et --moodle."),
+                "L", QStringLiteral("1")),
+         QStringLiteral("un niveau de 1 à 4")},
+        {Valued("graine",
+                QStringLiteral("Numéro de l'exercice, de 0 à 9999 : le même numéro et le même "
+                               "niveau donnent le même exercice partout. Avec --fiche et "
+                               "--moodle, numéro du premier exercice : les suivants portent les "
+                               "numéros suivants (après 9999 vient 0). Tiré au hasard par défaut "
+                               "dans la fenêtre des exercices."),
+                "S"),
+         QStringLiteral("un numéro d'exercice de 0 à 9999")},
         // Recordings of a logic analyser.
         {Valued("analyse",
                 QStringLiteral("Explique l'enregistrement d'un analyseur logique (session sigrok "
@@ -131,26 +179,7 @@ const std::vector<ValueOption>& ValueOptions() {
                                "(à partir de 0)."),
                 "CANAL"),
          QStringLiteral("un nom ou un numéro de canal")},
-        // Exercises.
-        {Valued("exercices",
-                QStringLiteral("Seule (sans nombre), ouvre la fenêtre des exercices (il faut un "
-                               "écran), sur l'exercice --graine de niveau --niveau et de --type "
-                               "donnés."),
-                "N"),
-         QStringLiteral("rien (la fenêtre des exercices)")},
-        {Valued("niveau",
-                QStringLiteral("Niveau des exercices : 1 (un octet écrit), 2 (une lecture "
-                               "d'adresse, un registre écrit), 3 (un registre lu avec une "
-                               "condition de départ répétée), 4 (étirement d'horloge, appel "
-                               "général, adresse sans réponse). 1 par défaut."),
-                "L", QStringLiteral("1")),
-         QStringLiteral("1, 2, 3 ou 4")},
-        {Valued("graine",
-                QStringLiteral("Numéro de l'exercice, de 0 à 9999 : le même numéro et le même "
-                               "niveau donnent le même exercice partout. Tiré au hasard par "
-                               "défaut."),
-                "S"),
-         QStringLiteral("un numéro de 0 à 9999")},
+        // The exercise window.
         {Valued("type",
                 QStringLiteral("Sorte d'exercice : lire (Lire le chronogramme, par défaut), "
                                "predire (Prédire), erreur (Trouver l'erreur) ou completer "
@@ -300,6 +329,23 @@ bool ReadTransaction(const QCommandLineParser& parser, ExportRequest& r, QString
     return true;
 }
 
+// The most rows --lignes cuts a picture into.
+constexpr int MostPictureRows = 100;
+
+// A whole number from low to high; false with the refusal when the value is none.
+bool ReadWhole(const QCommandLineParser& parser, const char* name, int low, int high, int& out,
+               QString& refusal) {
+    const QString value = parser.value(Option(name));
+    bool isNumber = false;
+    const int number = value.trimmed().toInt(&isNumber);
+    if (!isNumber || number < low || number > high) {
+        refusal = QStringLiteral("--%1 attend %2, pas « %3 »").arg(name, Expected(name), value);
+        return false;
+    }
+    out = number;
+    return true;
+}
+
 // The file's format, the picture's scale and page; the refusal, empty when they do.
 QString ReadFileOptions(const QCommandLineParser& parser, ExportRequest& r) {
     QString refusal;
@@ -330,6 +376,20 @@ QString ReadFileOptions(const QCommandLineParser& parser, ExportRequest& r) {
         if (r.Options.Scale != 1) {
             return QStringLiteral("--page et --scale ne vont pas ensemble : la feuille donne la "
                                   "taille");
+        }
+    }
+    if (parser.isSet(Option("lignes"))) {
+        QString refusal;
+        if (!ReadWhole(parser, "lignes", 1, MostPictureRows, r.Rows, refusal)) {
+            return refusal;
+        }
+        if (!r.Transaction || !IsPicture(r.Format)) {
+            return QStringLiteral("--lignes ne s'applique qu'à l'image (.png, .svg, .pdf) d'une "
+                                  "--transaction");
+        }
+        if (r.Options.Page) {
+            return QStringLiteral("--lignes et --page ne vont pas ensemble : la feuille coupe "
+                                  "le chronogramme à sa largeur");
         }
     }
     return {};
@@ -548,6 +608,80 @@ ParsedCommandLine ReadWorkshopCapture(const QCommandLineParser& parser) {
     return out;
 }
 
+// --fiche SHEET [--corrige KEY] [--moodle QUIZ] --exercices N --niveau L --graine S
+// [--page PAPER] [--portrait].
+ParsedCommandLine ReadWorksheet(const QCommandLineParser& parser, bool portrait, bool workshop) {
+    const std::optional<QString> other = OptionBesides(
+        parser, {"fiche", "corrige", "moodle", "exercices", "niveau", "graine", "page"});
+    if (other || workshop) {
+        return Refused(QStringLiteral("--%1 ne va pas avec --fiche ni --moodle, qui écrivent des "
+                                      "exercices")
+                           .arg(other.value_or(QStringLiteral("atelier"))));
+    }
+    const bool sheet = parser.isSet(Option("fiche"));
+    const bool moodle = parser.isSet(Option("moodle"));
+    if (!sheet && !moodle) {
+        const char* alone = parser.isSet(Option("corrige")) ? "corrige" : nullptr;
+        return Refused(alone != nullptr
+                           ? QStringLiteral("--corrige va avec --fiche : c'est le corrigé de la "
+                                            "fiche")
+                           : QStringLiteral("il manque --fiche (%1) ou --moodle (%2)")
+                                 .arg(Expected("fiche"), Expected("moodle")));
+    }
+    if (!sheet && (portrait || parser.isSet(Option("page")))) {
+        return Refused(QStringLiteral("--%1 va avec --fiche : elle dit la feuille où l'imprimer")
+                           .arg(portrait ? "portrait" : "page"));
+    }
+    ParsedCommandLine out;
+    out.What = ParsedCommandLine::Worksheet;
+    WorksheetRequest& r = out.Sheets;
+    const std::pair<const char*, QString*> files[] = {
+        {"fiche", &r.Sheet}, {"corrige", &r.AnswerKey}, {"moodle", &r.Moodle}};
+    for (const auto& [name, file] : files) {
+        if (!parser.isSet(Option(name))) {
+            continue;
+        }
+        *file = parser.value(Option(name));
+        const bool quiz = QLatin1String(name) == QLatin1String("moodle");
+        if (quiz && *file == QLatin1String("-")) {
+            continue;
+        }
+        if (!file->endsWith(quiz ? QLatin1String(".xml") : QLatin1String(".pdf"),
+                            Qt::CaseInsensitive)) {
+            return Refused(
+                QStringLiteral("--%1 attend %2, pas « %3 »").arg(name, Expected(name), *file));
+        }
+    }
+    if (!r.AnswerKey.isEmpty() && r.AnswerKey == r.Sheet) {
+        return Refused(QStringLiteral("--fiche et --corrige nomment le même fichier « %1 » : le "
+                                      "corrigé effacerait la fiche")
+                           .arg(r.Sheet));
+    }
+    for (const char* needed : {"niveau", "graine"}) {
+        if (!parser.isSet(Option(needed))) {
+            return Refused(QStringLiteral("il manque --%1 (%2)").arg(needed, Expected(needed)));
+        }
+    }
+    QString refusal;
+    if (!ReadWhole(parser, "exercices", 1, MostWorksheetExercises, r.Count, refusal) ||
+        !ReadWhole(parser, "niveau", exercises::FirstLevel, exercises::LastLevel, r.Level,
+                   refusal) ||
+        !ReadWhole(parser, "graine", exercises::FirstSeed, exercises::LastSeed, r.Seed, refusal)) {
+        return Refused(refusal);
+    }
+    if (parser.isSet(Option("page"))) {
+        const QString page = parser.value(Option("page"));
+        const std::optional<QPageSize::PageSizeId> named = PageNamed(page);
+        if (!named) {
+            return Refused(
+                QStringLiteral("--page attend %1, pas « %2 »").arg(Expected("page"), page));
+        }
+        r.Paper.Size = *named;
+    }
+    r.Paper.Orientation = portrait ? QPageLayout::Portrait : QPageLayout::Landscape;
+    return out;
+}
+
 // --atelier [--transaction TEXT] [--speed SPEED]: the workshop's start.
 ParsedCommandLine ReadWorkshop(const QCommandLineParser& parser) {
     if (parser.isSet(Option("capture"))) {
@@ -648,7 +782,9 @@ ParsedCommandLine ParseCommandLine(const QStringList& typed) {
         "ou une transaction (--transaction) sans fenêtre et enregistre l'image du\n"
         "chronogramme (.png, .svg, .pdf) ou ses signaux (.vcd pour un analyseur logique,\n"
         ".json pour WaveDrom). Avec --atelier, ouvre l'atelier de trames. Avec --analyse,\n"
-        "explique l'enregistrement d'un analyseur logique, transaction par transaction."));
+        "explique l'enregistrement d'un analyseur logique, transaction par transaction.\n"
+        "Avec --fiche, --corrige ou --moodle, écrit des exercices pour une classe : une\n"
+        "fiche à imprimer, son corrigé ou un questionnaire Moodle."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Affiche cette aide."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -657,7 +793,10 @@ ParsedCommandLine ParseCommandLine(const QStringList& typed) {
         QStringLiteral("atelier"),
         QStringLiteral("Ouvre l'atelier de trames (il faut un écran), sur --transaction si elle "
                        "est donnée, à la vitesse --speed."));
-    QList<QCommandLineOption> all = {help, version, atelier};
+    const QCommandLineOption portrait(
+        QStringLiteral("portrait"),
+        QStringLiteral("Imprime la fiche (--fiche) en portrait plutôt qu'en paysage."));
+    QList<QCommandLineOption> all = {help, version, atelier, portrait};
     for (const ValueOption& v : ValueOptions()) {
         all.append(v.Option);
     }
@@ -739,6 +878,14 @@ ParsedCommandLine ParseCommandLine(const QStringList& typed) {
             }
         }
     }
+    if (parser.isSet(Option("fiche")) || parser.isSet(Option("corrige")) ||
+        parser.isSet(Option("moodle"))) {
+        return ReadWorksheet(parser, parser.isSet(portrait), parser.isSet(atelier));
+    }
+    if (parser.isSet(portrait)) {
+        return Refused(QStringLiteral("--portrait va avec --fiche : elle dit la feuille où "
+                                      "imprimer la fiche"));
+    }
     if (parser.isSet(Option("exercices"))) {
         if (parser.isSet(atelier)) {
             return Refused(QStringLiteral("--exercices et --atelier ne vont pas ensemble : "
@@ -748,7 +895,9 @@ ParsedCommandLine ParseCommandLine(const QStringList& typed) {
     }
     for (const char* name : {"niveau", "graine", "type"}) {
         if (parser.isSet(Option(name))) {
-            return Refused(QStringLiteral("--%1 va avec --exercices").arg(name));
+            return Refused(
+                QStringLiteral("--%1 va avec --exercices (la fenêtre), --fiche ou --moodle")
+                    .arg(name));
         }
     }
     if (parser.isSet(atelier)) {

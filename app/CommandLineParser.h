@@ -11,6 +11,7 @@
 #include "ui/exercises/ExerciseChoice.h"
 #include "ui/output/DiagramFiles.h"
 #include "ui/recordings/RecordingAnalysis.h"
+#include "ui/worksheets/Worksheet.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,8 +48,22 @@ struct ExportRequest {
     std::optional<RecordingRequest> Capture;
     int Index = 0;
     DiagramFileOptions Options;
+    // A transaction's picture in that many rows (--lignes); 0 lets the picture (or the
+    // page) choose.
+    int Rows = 0;
 
     bool ToStandardOutput() const { return File == QLatin1String("-"); }
+};
+
+// Exercises for a class: a worksheet and its answer key (PDF), a Moodle quiz, or both.
+struct WorksheetRequest {
+    QString Sheet;     // the worksheet, or empty
+    QString AnswerKey; // its answer key, or empty
+    QString Moodle;    // the quiz, "-" for standard output, or empty
+    int Count = 4;
+    int Level = 1;
+    int Seed = 0;
+    SheetPaper Paper;
 };
 
 struct ParsedCommandLine {
@@ -59,6 +74,7 @@ struct ParsedCommandLine {
         OpenWorkshop,
         OpenExercises,
         Analyse,
+        Worksheet,
         Refuse
     } What = Refuse;
     // The help or version text (for standard output), why the arguments are refused and
@@ -73,6 +89,7 @@ struct ParsedCommandLine {
     bool Json = false;
     // The exercise the exercise window opens on.
     ExerciseChoice Exercise;
+    WorksheetRequest Sheets;
 };
 
 // Reads the arguments (the program's name first), as QCommandLineParser does; needs a

@@ -93,7 +93,12 @@ int RunCaptureExport(const ExportRequest& request) {
 int RunExport(const ExportRequest& request) {
     PrepareApplication(*qApp);
     if (request.Transaction) {
-        return Write(*TransactionDiagramOf(*request.Transaction, request.Speed), request);
+        // --lignes, or rows as wide as the sheet's printable width.
+        PictureRows rows{request.Rows, 0};
+        if (request.Options.Page) {
+            rows = RowsForPage(SheetPrintableWidth(*request.Options.Page));
+        }
+        return Write(*TransactionDiagramOf(*request.Transaction, request.Speed, rows), request);
     }
     int messages = 0;
     const MessageSink previousSink = SetMessageSink([&messages](const QString& text) {

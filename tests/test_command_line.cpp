@@ -233,6 +233,39 @@ TEST(CommandLineParser, EachRefusalSaysWhatWasExpected) {
         {{"--atelier", "--capture", "x.sr", "--rate", "vite"}, {"--rate attend", "pas « vite »"}},
         {{"--atelier", "--capture", "x.sr", "--speed", "turbo"},
          {"--speed attend standard, fast ou fast-plus, pas « turbo »"}},
+        // Worksheets and quizzes.
+        {{"--fiche", "f.pdf", "--niveau", "5", "--graine", "1"},
+         {"--niveau attend un niveau de 1 à 4, pas « 5 »"}},
+        {{"--fiche", "f.pdf", "--niveau", "1", "--graine", "10000"},
+         {"--graine attend un numéro d'exercice de 0 à 9999, pas « 10000 »"}},
+        {{"--fiche", "f.pdf", "--niveau", "1", "--graine", "-1"}, {"pas « -1 »"}},
+        {{"--moodle", "q.xml", "--niveau", "1", "--graine", "1", "--exercices", "0"},
+         {"--exercices attend un nombre d'exercices de 1 à 100, pas « 0 »"}},
+        {{"--moodle", "q.xml", "--niveau", "1", "--graine", "1", "--exercices", "101"},
+         {"de 1 à 100, pas « 101 »"}},
+        {{"--fiche", "f.pdf", "--graine", "1"}, {"il manque --niveau (un niveau de 1 à 4)"}},
+        {{"--fiche", "f.pdf", "--niveau", "2"}, {"il manque --graine"}},
+        {{"--corrige", "c.pdf", "--niveau", "1", "--graine", "1"}, {"--corrige va avec --fiche"}},
+        {{"--niveau", "1", "--graine", "1"},
+         {"--niveau va avec --exercices", "--fiche ou --moodle"}},
+        {{"--fiche", "f.png", "--niveau", "1", "--graine", "1"},
+         {"--fiche attend un nom de fichier .pdf, pas « f.png »"}},
+        {{"--fiche", "f.pdf", "--corrige", "f.pdf", "--niveau", "1", "--graine", "1"},
+         {"le corrigé effacerait la fiche"}},
+        {{"--moodle", "q.xml", "--niveau", "1", "--graine", "1", "--portrait"},
+         {"--portrait va avec --fiche"}},
+        {{"--fiche", "f.pdf", "--niveau", "1", "--graine", "1", "--page", "a5"},
+         {"--page attend a4, a3 ou letter, pas « a5 »"}},
+        {{"--fiche", "f.pdf", "--niveau", "1", "--graine", "1", "--command", "idle"},
+         {"--command ne va pas avec --fiche ni --moodle"}},
+        {{"--export", png, "--command", "idle", "--portrait"}, {"--portrait va avec --fiche"}},
+        // A transaction's picture in rows.
+        {{"--export", png, "--command", "idle", "--lignes", "2"},
+         {"--lignes ne s'applique qu'à l'image (.png, .svg, .pdf) d'une --transaction"}},
+        {{"--export", png, "--transaction", "S 0x50 W P", "--lignes", "0"},
+         {"--lignes attend un nombre de lignes, de 1 à 100, pas « 0 »"}},
+        {{"--export", "t.pdf", "--transaction", "S 0x50 W P", "--lignes", "2", "--page", "a4"},
+         {"--lignes et --page ne vont pas ensemble"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -307,6 +340,10 @@ TEST_F(CommandLine, EachRefusalHasItsStatusItsMessageAndLeavesNoFile) {
          {"n'a pas pu être enregistré : le dossier", "n'existe pas"}},
         {{"--export", "@notes.txt/signaux.vcd", "--command", "start"}, 1, {"n'est pas un dossier"}},
         {{"--export", "@dossier.pdf", "--command", "idle"}, 1, {"c'est le nom d'un dossier"}},
+        {{"--fiche", "@absent/fiche.pdf", "--niveau", "1", "--graine", "3"},
+         1,
+         {"Le fichier", "fiche.pdf", "n'a pas pu être enregistré : le dossier"}},
+        {{"--fiche", "@f.pdf", "--niveau", "9", "--graine", "3"}, 2, {"--niveau attend"}},
     };
     QFile notes(File("notes.txt"));
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));

@@ -62,9 +62,11 @@ PictureRows RowsForPage(double printableWidthPoints) {
     return rows;
 }
 
-LanesPicture::LanesPicture(LaneContent content, PictureRows rows) : content_(std::move(content)) {
+LanesPicture::LanesPicture(LaneContent content, PictureRows rows,
+                           const std::array<bool, LaneCount>& hidden)
+    : content_(std::move(content)) {
     content_.Period = std::max<bus::Time>(content_.Period, 1);
-    layout_ = LayOut(LanesOf(content_, {}));
+    layout_ = LayOut(LanesOf(content_, hidden));
     const bus::Time span = content_.DrawingEnd() - content_.Trace().Begin;
     // A row holds one clock period at least, however many rows are asked for.
     bus::Time longest =
@@ -96,12 +98,19 @@ int LanesPicture::Top(int row) const {
     return row * (layout_.Height + RowGap);
 }
 
+TimeScale LanesPicture::ScaleOf(int row) const {
+    return {rows_[row].first, static_cast<double>(PixelsPerPeriod) / content_.Period, 0, Margin};
+}
+
+long long LanesPicture::XOf(int row, bus::Time t) const {
+    return ScaleOf(row).XOf(t);
+}
+
 void LanesPicture::PaintRow(QPainter& painter, int row, double scale, bool snap) const {
     LaneScene scene;
     scene.Content = &content_;
     scene.Layout = &layout_;
-    scene.Scale = {rows_[row].first, static_cast<double>(PixelsPerPeriod) / content_.Period, 0,
-                   Margin};
+    scene.Scale = ScaleOf(row);
     scene.Zero = content_.Trace().Begin;
     scene.End = rows_[row].second;
     // Drawn whole, to the last sample as the animation ends.
@@ -110,7 +119,11 @@ void LanesPicture::PaintRow(QPainter& painter, int row, double scale, bool snap)
                            content_.DrawingEnd() - content_.Trace().Begin);
     scene.Ruler = !content_.Empty();
     scene.Area = QRect(QPoint(0, 0), RowSize());
+    // A slot's label that begins where the row ends belongs to the next row.
+    painter.save();
+    painter.setClipRect(scene.Area, Qt::IntersectClip);
     PaintScene(scene, painter, scale, snap);
+    painter.restore();
 }
 
 void LanesPicture::Paint(QPainter& painter, double scale, bool snap) const {

@@ -7,9 +7,11 @@
 // content on any surface, a row at a time: nothing of its whole size is kept.
 
 #include "ui/lanes/LaneLayout.h"
+#include "ui/lanes/TimeScale.h"
 
 #include <QSize>
 #include <QString>
+#include <array>
 #include <vector>
 
 class QPainter;
@@ -32,7 +34,9 @@ public:
     // Without a count or a width, one row while the picture stays within what any program
     // opens as a bitmap (32,767 pixels at three times the window's size), else as few rows
     // as keep it so.
-    explicit LanesPicture(LaneContent content, PictureRows rows = {});
+    // hidden leaves lanes out (a worksheet's lanes to read without their data lane).
+    explicit LanesPicture(LaneContent content, PictureRows rows = {},
+                          const std::array<bool, LaneCount>& hidden = {});
 
     // The rows one under the other, and one row of lanes with its ruler, in logical pixels.
     QSize Size() const;
@@ -41,6 +45,11 @@ public:
     // The times a row covers.
     bus::Time RowBegin(int row) const { return rows_[row].first; }
     bus::Time RowEnd(int row) const { return rows_[row].second; }
+    // Where a row's lanes stand, and the x of a time in it, in the row's own pixels: what a
+    // page draws over a row (a box to fill in) goes there.
+    const LaneLayout& Layout() const { return layout_; }
+    const LaneContent& Content() const { return content_; }
+    long long XOf(int row, bus::Time t) const;
 
     // The rows with the top-left corner at the painter's origin, scale device pixels to a
     // logical one; snap puts straight edges on whole device pixels (a bitmap), else lines
@@ -51,6 +60,7 @@ public:
 
 private:
     int Top(int row) const;
+    TimeScale ScaleOf(int row) const;
 
     LaneContent content_;
     LaneLayout layout_;

@@ -89,6 +89,33 @@ QByteArray SvgOf(const DiagramSource& source, int scale) {
         .toUtf8();
 }
 
+constexpr double SheetMargin = 15; // millimetres
+
+// A diagram in rows too long for one sheet at the window's size: the title on the first
+// sheet, then the rows at that size, as many to a sheet as it holds.
+void PaintRowsOnSheets(const DiagramSource& source, const QString& title, double titleBox,
+                       double titleHeight, QPdfWriter& writer, QPainter& painter) {
+    const QSizeF area(writer.width(), writer.height());
+    const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    painter.drawText(QRectF(0, 0, area.width(), titleBox), flags, title);
+    const QSizeF row = source.RowSize();
+    const double fit = std::min({1.0, area.width() / row.width(), area.height() / row.height()});
+    constexpr double Gap = 10;
+    double y = titleHeight;
+    for (int i = 0; i < source.RowCount(); ++i) {
+        if (y > 0 && y + row.height() * fit > area.height()) {
+            writer.newPage();
+            y = 0;
+        }
+        painter.save();
+        painter.translate((area.width() - row.width() * fit) / 2, y);
+        painter.scale(fit, fit);
+        source.PaintRow(painter, i, 1.0, false);
+        painter.restore();
+        y += row.height() * fit + Gap;
+    }
+}
+
 // The diagram and its title above it, centred together in the sheet's printable area, the
 // diagram as large as the area allows. A long title wraps, in smaller type where it would
 // take more than a quarter of the sheet, and is always whole.
@@ -113,6 +140,10 @@ void PaintOnSheet(const DiagramSource& source, const QString& title, QPdfWriter&
     const QSizeF diagram = source.Size();
     const double fit =
         std::min(area.width() / diagram.width(), (area.height() - titleHeight) / diagram.height());
+    if (fit < 1 && source.RowCount() > 1) {
+        PaintRowsOnSheets(source, title, titleBox.height(), titleHeight, writer, painter);
+        return;
+    }
     const double top = (area.height() - titleHeight - diagram.height() * fit) / 2;
     painter.drawText(QRectF(0, top, area.width(), titleBox.height()), flags, title);
     painter.translate((area.width() - diagram.width() * fit) / 2, top + titleHeight);
@@ -131,7 +162,8 @@ QByteArray PdfOf(const DiagramSource& source, const DiagramFileOptions& options)
     writer.setCreator(words.Program);
     if (options.Page) {
         writer.setPageSize(QPageSize(*options.Page));
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        writer.setPageMargins(QMarginsF(SheetMargin, SheetMargin, SheetMargin, SheetMargin),
+                              QPageLayout::Millimeter);
         QPainter painter(&writer);
         PaintOnSheet(source, words.Title, writer, painter);
     } else {
@@ -150,6 +182,10 @@ QByteArray PdfOf(const DiagramSource& source, const DiagramFileOptions& options)
 }
 
 } // namespace
+
+double SheetPrintableWidth(QPageSize::PageSizeId page) {
+    return QPageSize(page).size(QPageSize::Point).width() - 2 * SheetMargin * 72 / 25.4;
+}
 
 std::optional<DiagramFormat> FormatNamed(const QString& name) {
     const QString lower = name.toLower();

@@ -31,6 +31,10 @@ struct DiagramFileOptions {
     std::optional<QPageSize::PageSizeId> Page;
 };
 
+// The width (points) that a sheet of that paper leaves to a diagram, upright, inside its
+// margins.
+double SheetPrintableWidth(QPageSize::PageSizeId page);
+
 // The file's contents. Every format names the command, its bits and the program in its own
 // metadata: the PNG's Title and Description, the SVG's <title> and <desc>, the PDF's Title
 // and Subject, the VCD's $comment, WaveJSON's head.text. Signals are those of the whole

@@ -29,6 +29,14 @@ public:
     // Why the area cannot be drawn as one bitmap at scale times its size (it is too large),
     // in French; empty when it can.
     virtual QString BitmapRefusal(int scale) const { return (void)scale, QString(); }
+    // A diagram in rows one under the other (a long transaction's lanes): how many, their
+    // size, and one row alone from the painter's origin. A sheet of paper holds as many as
+    // fit at the window's size and goes on over the next pages. None by default.
+    virtual int RowCount() const { return 0; }
+    virtual QSize RowSize() const { return {}; }
+    virtual void PaintRow(QPainter& painter, int row, double scale, bool snap) const {
+        (void)painter, (void)row, (void)scale, (void)snap;
+    }
     // The bus's levels over the whole sequence shown, whatever the window hides or has
     // drawn so far.
     virtual BusSignals Signals() const = 0;

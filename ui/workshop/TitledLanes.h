@@ -18,6 +18,8 @@ public:
 
     QSize Size() const;
     void Paint(QPainter& painter, double scale, bool snap) const;
+    // The lanes alone, without the title: a page cuts them into its own rows.
+    const LanesPicture& Lanes() const { return lanes_; }
 
 private:
     LanesPicture lanes_;

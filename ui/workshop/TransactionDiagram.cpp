@@ -19,6 +19,13 @@ public:
         picture_.Paint(painter, scale, snap);
     }
     QImage Picture() const override { return {}; }
+
+    int RowCount() const override { return picture_.Lanes().RowCount(); }
+    QSize RowSize() const override { return picture_.Lanes().RowSize(); }
+    void PaintRow(QPainter& painter, int row, double scale, bool snap) const override {
+        picture_.Lanes().PaintRow(painter, row, scale, snap);
+    }
+
     QString BitmapRefusal(int scale) const override { return ::BitmapRefusal(Size(), scale); }
 
     BusSignals Signals() const override {

@@ -17,6 +17,7 @@
 #include "ui/recordings/RecordingPanel.h"
 #include "ui/recordings/RecordingQuestions.h"
 #include "ui/windows/WindowFrame.h"
+#include "ui/worksheets/WorksheetPrinting.h"
 #include "ui/workshop/TransactionDiagram.h"
 #include "ui/workshop/TransactionLanes.h"
 #include "ui/workshop/WorkshopRun.h"
@@ -141,6 +142,7 @@ TransactionWorkshop::TransactionWorkshop(QWidget* parent) : QWidget(parent, Qt::
     auto* exercisesItem = new QAction(QStringLiteral("Exercices…"), Lanes);
     connect(exercisesItem, &QAction::triggered, this, [] { OpenExercises(); });
     Lanes->addAction(exercisesItem);
+    InstallWorksheetPrinting(*Lanes);
     UpdateButtons();
 }
 

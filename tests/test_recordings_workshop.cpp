@@ -9,6 +9,7 @@
 #include "ui/desktop/MessageBox.h"
 #include "ui/lanes/SignalLanes.h"
 #include "ui/output/DiagramSource.h"
+#include "ui/output/FileChooser.h"
 #include "ui/recordings/RecordingList.h"
 #include "ui/recordings/RecordingPanel.h"
 #include "ui/workshop/TransactionLanes.h"
@@ -225,6 +226,26 @@ TEST_F(RecordingWorkshop, SavesAndCopiesTheRecordedTransactionShown) {
     EXPECT_NE(shown->Description().Command.find("Transaction 2 de « ds3231_ex1.sr »"),
               std::string::npos)
         << shown->Description().Command;
+    // Ctrl+S and Ctrl+E through the lanes' menu, to the files chosen.
+    QTemporaryDir dir;
+    QString answer;
+    const FileChooser previous = SetFileChooser([&answer](const FileRequest&) {
+        return FileChoice{answer, {}};
+    });
+    for (const QString& name : {QStringLiteral("lecture.png"), QStringLiteral("lecture.vcd")}) {
+        answer = dir.filePath(name);
+        QTest::keyClick(window.get(), name.endsWith("png") ? Qt::Key_S : Qt::Key_E,
+                        Qt::ControlModifier);
+        QFile file(answer);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << answer.toStdString();
+        EXPECT_GT(file.size(), 100);
+    }
+    SetFileChooser(previous);
+    EXPECT_EQ(QImage(dir.filePath("lecture.png")).size(), shown->Size());
+    QFile vcd(dir.filePath("lecture.vcd"));
+    ASSERT_TRUE(vcd.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(vcd.readAll().contains("ds3231_ex1.sr"));
+
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
     const QImage copied = QGuiApplication::clipboard()->image();

@@ -18,11 +18,13 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
@@ -349,6 +351,29 @@ TEST_F(ExerciseWindowTest, FitsEachRoomWithItsControlsInReach) {
                 EXPECT_GE(sda->Top, 0);
                 EXPECT_LT(sda->AxisY, window->Lanes->viewport()->height());
             }
+        }
+    }
+}
+
+// Shown on a real screen (CTest's X displays), the window and its frame lie within the room
+// the screen leaves, the lane a completion is filled in in sight.
+TEST_F(ExerciseWindowTest, OpensWithinTheScreenItIsShownOn) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        GTEST_SKIP() << "offscreen, the window keeps the size it was laid out for";
+    }
+    const QRect room = window->screen()->availableGeometry();
+    for (Kind kind : exercises::Kinds) {
+        SCOPED_TRACE(exercises::KindSlug(kind));
+        window->ShowExercise(kind, 4, 812);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(room.contains(window->frameGeometry()))
+            << room.width() << " x " << room.height() << " room, window "
+            << window->frameGeometry().width() << " x " << window->frameGeometry().height();
+        if (kind == Kind::Completion) {
+            const std::optional<LaneBand> sda = window->Lanes->BandOf(Lane::SdaResult);
+            ASSERT_TRUE(sda.has_value());
+            EXPECT_GE(sda->Top, 0);
+            EXPECT_LT(sda->AxisY, window->Lanes->viewport()->height());
         }
     }
 }

@@ -176,9 +176,9 @@ TEST(CommandLineParser, EachRefusalSaysWhatWasExpected) {
         {{"--atelier", "--speed", "lent"}, {"--speed attend standard, fast ou fast-plus"}},
         {{"--atelier", "--atelier"}, {"--atelier est donnée 2 fois"}},
         // The exercise window: what goes with --exercices, and its values.
-        {{"--exercices", "--niveau", "5"}, {"--niveau attend 1, 2, 3 ou 4, pas « 5 »"}},
+        {{"--exercices", "--niveau", "5"}, {"--niveau attend un niveau de 1 à 4, pas « 5 »"}},
         {{"--exercices", "--graine", "10000"},
-         {"--graine attend un numéro de 0 à 9999, pas « 10000 »"}},
+         {"--graine attend un numéro d'exercice de 0 à 9999, pas « 10000 »"}},
         {{"--exercices", "--graine", "abc"}, {"pas « abc »"}},
         {{"--exercices", "--type", "dessiner"},
          {"--type attend lire, predire, erreur ou completer, pas « dessiner »"}},

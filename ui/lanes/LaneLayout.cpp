@@ -71,8 +71,9 @@ std::array<bool, LaneCount> LanesOf(const LaneContent& content,
     return shown;
 }
 
-LaneLayout LayOut(const std::array<bool, LaneCount>& shown) {
-    using namespace LaneMetrics;
+LaneLayout LayOut(const std::array<bool, LaneCount>& shown, const LaneSizes& sizes) {
+    using LaneMetrics::Margin;
+    using LaneMetrics::RulerHeight;
     LaneLayout layout;
     int y = 0;
     for (int lane = 0; lane < LaneCount; ++lane) {
@@ -82,13 +83,15 @@ LaneLayout LayOut(const std::array<bool, LaneCount>& shown) {
         LaneBand band;
         band.Kind = static_cast<Lane>(lane);
         band.Top = y;
-        band.ChartTop = y + NameHeight - 1;
-        band.ChartHeight = band.Kind == Lane::Data ? DataChartHeight : LineChartHeight;
+        band.ChartTop = y + sizes.NameHeight - 1;
+        band.ChartHeight = band.Kind == Lane::Data ? sizes.DataChartHeight : sizes.LineChartHeight;
         const int axis = band.ChartHeight - Margin;
         band.AxisY = band.ChartTop + axis;
         band.HighY = band.ChartTop + RowOf(90, axis);
         band.LowY = band.ChartTop + RowOf(0, axis);
         band.MiddleY = band.ChartTop + RowOf(45, axis);
+        band.SlotNameY = band.ChartTop + sizes.SlotNameY;
+        band.SlotValueY = band.ChartTop + sizes.SlotValueY;
         layout.Bands.push_back(band);
         y = band.ChartTop + band.ChartHeight - 1;
     }

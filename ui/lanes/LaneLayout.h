@@ -35,6 +35,18 @@ constexpr int SlotNameY = 22;
 constexpr int SlotValueY = 44;
 } // namespace LaneMetrics
 
+// The heights lanes are laid out at: the window's, or a sheet's, where the charts are lower
+// so that more rows go on a page while every text keeps its size.
+struct LaneSizes {
+    int NameHeight = LaneMetrics::NameHeight;
+    int DataChartHeight = LaneMetrics::DataChartHeight;
+    int LineChartHeight = LaneMetrics::LineChartHeight;
+    int SlotNameY = LaneMetrics::SlotNameY;
+    int SlotValueY = LaneMetrics::SlotValueY;
+};
+constexpr LaneSizes WindowLaneSizes{};
+constexpr LaneSizes PaperLaneSizes{20, 58, 32, 11, 26};
+
 // One lane as laid out: the top of its name band and of its chart (which overlaps the
 // band's last row), the chart's height, and the rows of its levels.
 struct LaneBand {
@@ -47,6 +59,9 @@ struct LaneBand {
     int HighY = 0;
     int LowY = 0;
     int MiddleY = 0;
+    // The rows of a slot's name and of its value (the data lane).
+    int SlotNameY = 0;
+    int SlotValueY = 0;
 };
 
 struct LaneLayout {
@@ -65,7 +80,8 @@ struct LaneLayout {
 // Before anything is played (an empty trace), the usual lanes, empty.
 std::array<bool, LaneCount> LanesOf(const LaneContent& content,
                                     const std::array<bool, LaneCount>& hidden);
-LaneLayout LayOut(const std::array<bool, LaneCount>& shown);
+LaneLayout LayOut(const std::array<bool, LaneCount>& shown,
+                  const LaneSizes& sizes = WindowLaneSizes);
 
 // The line a lane draws, or null (the data lane draws the slots).
 const bus::Line* LineOf(const LaneContent& content, Lane lane);

@@ -119,8 +119,8 @@ void PaintSlotLabel(const LaneScene& s, const LaneBand& band, const LaneSlot& sl
             surface.Text(box.left(), y, text, font, clWhite);
         }
     };
-    write(name, nameWidth, fonts.NameHeight(), fonts.Name, band.ChartTop + SlotNameY);
-    write(value, valueWidth, fonts.ValueHeight(), fonts.Value, band.ChartTop + SlotValueY);
+    write(name, nameWidth, fonts.NameHeight(), fonts.Name, band.SlotNameY);
+    write(value, valueWidth, fonts.ValueHeight(), fonts.Value, band.SlotValueY);
 }
 
 void PaintSlotLabels(const LaneScene& s, const LaneBand& band, TSurface& surface) {
@@ -220,7 +220,7 @@ void PaintTexts(const LaneScene& s, QPainter& painter) {
         const QString name = QString::fromUtf8(LookOf(band.Kind).Name);
         int& width = widths[static_cast<int>(band.Kind)];
         width = width > 0 ? width : metrics.horizontalAdvance(name) + 2;
-        const QRect box(s.NamesX, band.Top, width, NameHeight);
+        const QRect box(s.NamesX, band.Top, width, band.ChartTop - band.Top + 1);
         if (box.intersects(s.Area)) {
             painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, name);
         }

@@ -59,6 +59,7 @@ QString Number(long long n) {
 PictureRows RowsForPage(double printableWidthPoints) {
     PictureRows rows;
     rows.Width = static_cast<int>(printableWidthPoints * 96 / 72);
+    rows.Paper = true;
     return rows;
 }
 
@@ -66,7 +67,7 @@ LanesPicture::LanesPicture(LaneContent content, PictureRows rows,
                            const std::array<bool, LaneCount>& hidden)
     : content_(std::move(content)) {
     content_.Period = std::max<bus::Time>(content_.Period, 1);
-    layout_ = LayOut(LanesOf(content_, hidden));
+    layout_ = LayOut(LanesOf(content_, hidden), rows.Paper ? PaperLaneSizes : WindowLaneSizes);
     const bus::Time span = content_.DrawingEnd() - content_.Trace().Begin;
     // A row holds one clock period at least, however many rows are asked for.
     bus::Time longest =

@@ -23,10 +23,12 @@ struct PictureRows {
     // Rows no wider than this (logical pixels, 96 to an inch): as many as the trace needs.
     // 0 for a bitmap's widest.
     int Width = 0;
+    // Lanes laid out for a sheet: lower charts, the same texts.
+    bool Paper = false;
 };
 
-// Rows that fit a page's printable width (in points) at the window's size: labels never
-// smaller than the screen's at 100 %.
+// Rows that fit a page's printable width (in points) at the window's size, laid out for
+// paper: labels never smaller than the screen's at 100 %.
 PictureRows RowsForPage(double printableWidthPoints);
 
 class LanesPicture {

@@ -65,12 +65,13 @@ LanesPicture EvenRows(LaneContent content, PictureRows rows,
     if (rows.Width <= 0 || cut.RowCount() < 2) {
         return cut;
     }
-    const int whole = LanesPicture(content, PictureRows{1, 0}, hidden).RowSize().width();
+    const int whole =
+        LanesPicture(content, PictureRows{1, 0, rows.Paper}, hidden).RowSize().width();
     const int count = cut.RowCount();
     // A row's share of the whole, and a clock period for where the slots end.
     constexpr int Period = 56;
     const int even = std::min(rows.Width, whole / count + Period);
-    LanesPicture balanced(std::move(content), PictureRows{0, even}, hidden);
+    LanesPicture balanced(std::move(content), PictureRows{0, even, rows.Paper}, hidden);
     return balanced.RowCount() == count ? balanced : cut;
 }
 

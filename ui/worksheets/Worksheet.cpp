@@ -244,7 +244,7 @@ void PaintExercise(Sheet& sheet, const Exercise& x, int number) {
     sheet.Skip(Gap / 2);
 
     const ExercisePicture picture(x, sheet.AnswerKey(),
-                                  PictureRows{0, static_cast<int>(sheet.Width())});
+                                  PictureRows{0, static_cast<int>(sheet.Width()), true});
     const QSize row = picture.RowSize();
     // A row taller than a page (never with the exercises' lanes) shrinks to fit.
     const double fit = std::min(

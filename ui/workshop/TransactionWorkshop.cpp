@@ -52,6 +52,8 @@ constexpr int PhaseListWidth = 230;
 // A recording's list and verdicts, beside the lanes; the window widens by as much where the
 // screen has room.
 constexpr int RecordingPanelWidth = 430;
+// The narrowest clock period, in pixels, whose bits show their names ("ACK" is 22 wide).
+constexpr double NarrowestNarratedPeriod = 24;
 constexpr int NarrationHeight = 36;
 // Pixels kept beside a text that a band elides or wraps, so that it never touches its edges.
 constexpr int TextSlack = 8;
@@ -775,6 +777,11 @@ void TransactionWorkshop::PlayRecorded() {
     Run->Stop();
     StatusLine->clear();
     BitLine->clear();
+    // A long transaction fitted in the view has bits too narrow to carry their names:
+    // narrated, it is followed at the usual zoom.
+    if (Lanes->PixelsPerPeriod() < NarrowestNarratedPeriod) {
+        Lanes->ZoomNormal();
+    }
     Run->Start();
     UpdateButtons();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/exercises/ExerciseLanes.h"
 
+#include "ui/exercises/ExerciseLaneKinds.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -8,25 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-// The lanes' own name for each lane an exercise names.
-Lane LaneFor(exercises::Lane lane) {
-    switch (lane) {
-    case exercises::Lane::Data:
-        return Lane::Data;
-    case exercises::Lane::Scl:
-        return Lane::Scl;
-    case exercises::Lane::SclSlave:
-        return Lane::SclSlave;
-    case exercises::Lane::SdaMaster:
-        return Lane::SdaMaster;
-    case exercises::Lane::SdaSlave:
-        return Lane::SdaSlave;
-    case exercises::Lane::Sda:
-        break;
-    }
-    return Lane::SdaResult;
-}
 
 constexpr Lane SdaLanes[] = {Lane::SdaMaster, Lane::SdaSlave, Lane::SdaResult};
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/worksheets/ExercisePicture.h"
 
+#include "ui/exercises/ExerciseLaneKinds.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
@@ -10,29 +12,11 @@ namespace {
 
 using exercises::Captions;
 
-Lane LaneOf(exercises::Lane lane) {
-    switch (lane) {
-    case exercises::Lane::Data:
-        return Lane::Data;
-    case exercises::Lane::Scl:
-        return Lane::Scl;
-    case exercises::Lane::SclSlave:
-        return Lane::SclSlave;
-    case exercises::Lane::SdaMaster:
-        return Lane::SdaMaster;
-    case exercises::Lane::SdaSlave:
-        return Lane::SdaSlave;
-    case exercises::Lane::Sda:
-        break;
-    }
-    return Lane::SdaResult;
-}
-
 std::array<bool, LaneCount> HiddenLanes(const exercises::View& view) {
     std::array<bool, LaneCount> hidden;
     hidden.fill(true);
     for (exercises::Lane lane : view.Lanes) {
-        hidden[static_cast<int>(LaneOf(lane))] = false;
+        hidden[static_cast<int>(LaneFor(lane))] = false;
     }
     if (view.SlotCaptions == Captions::None) {
         hidden[static_cast<int>(Lane::Data)] = true;

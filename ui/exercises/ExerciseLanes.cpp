@@ -132,6 +132,10 @@ void ExerciseLanes::paintEvent(QPaintEvent* event) {
                 // level on the axis go too, and the axis is drawn again.
                 const QRect cell = ColumnOf(slot, band->ChartTop + 1, band->AxisY);
                 painter.fillRect(cell.adjusted(-1, 0, 1, 0), BlankColor);
+                // Under the axis, the low level's lower half would still show the answer.
+                painter.fillRect(
+                    QRect(cell.left() - 1, band->AxisY + 1, cell.width() + 2, LevelWidth),
+                    Qt::white);
                 painter.fillRect(QRect(cell.left() - 1, band->AxisY, cell.width() + 2, 1),
                                  Qt::black);
                 if (lane != Lane::SdaResult) {

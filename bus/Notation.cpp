@@ -2,10 +2,10 @@
 #include "bus/Notation.h"
 
 #include "bus/Narration.h"
+#include "bus/PrintableText.h"
 #include "bus/ReservedAddresses.h"
 
 #include <cctype>
-#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -480,76 +480,8 @@ ParsedTransaction ParseTransaction(const std::string& text) {
     return Parser(text).Parse();
 }
 
-namespace {
-
-// The UTF-8 character at text[i]: its code point and its length in bytes; a length of 0
-// where the bytes are not one (a stray byte, a sequence cut short or overlong).
-struct Character {
-    unsigned CodePoint = 0;
-    int Length = 0;
-};
-
-Character CharacterAt(const std::string& text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int length = lead < 0x80           ? 1
-                       : (lead >> 5) == 0x6  ? 2
-                       : (lead >> 4) == 0xE  ? 3
-                       : (lead >> 3) == 0x1E ? 4
-                                             : 0;
-    if (length == 0 || i + length > text.size()) {
-        return {};
-    }
-    unsigned codePoint = length == 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80) {
-            return {};
-        }
-        codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    static const unsigned least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codePoint < least[length] || codePoint > 0x10FFFF ||
-        (codePoint >= 0xD800 && codePoint < 0xE000)) {
-        return {};
-    }
-    return {codePoint, length};
-}
-
-std::string Escaped(const char* format, unsigned value) {
-    char text[16];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-} // namespace
-
 std::string QuotedToken(const std::string& token) {
-    constexpr int MaxCharacters = 32;
-    std::string quoted;
-    int characters = 0;
-    for (std::size_t i = 0; i < token.size(); ++characters) {
-        if (characters == MaxCharacters) {
-            return quoted + "…";
-        }
-        const Character c = CharacterAt(token, i);
-        if (c.Length == 0) {
-            quoted += Escaped("\\x%02X", static_cast<unsigned char>(token[i]));
-            i += 1;
-            continue;
-        }
-        // Control characters would reach a terminal as commands: shown, never sent.
-        if (c.CodePoint < 0x20 || c.CodePoint == 0x7F) {
-            quoted += Escaped("\\x%02X", c.CodePoint);
-        } else if (c.CodePoint >= 0x80 && c.CodePoint < 0xA0) {
-            quoted += Escaped("\\u%04X", c.CodePoint);
-        } else if (c.CodePoint == '\\') {
-            quoted += "\\\\";
-        } else {
-            quoted += token.substr(i, c.Length);
-        }
-        i += c.Length;
-    }
-    return quoted;
+    return PrintableText(token, 32);
 }
 
 std::string TransactionText(const Sequence& transaction) {

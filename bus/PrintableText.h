@@ -15,7 +15,6 @@ namespace bus {
 // byte that is not part of a UTF-8 character written \xNN, and the backslash doubled; other
 // characters as they are. With maxCharacters, the text is cut after that many characters
 // and "…" added.
-std::string PrintableText(const std::string& bytes,
-                          std::size_t maxCharacters = std::string::npos);
+std::string PrintableText(const std::string& bytes, std::size_t maxCharacters = std::string::npos);
 
 } // namespace bus
